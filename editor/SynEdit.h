@@ -1,0 +1,194 @@
+// TSynEdit: the editor's behaviour without a window. A view sets the geometry, feeds it keys,
+// mouse positions and commands, and paints what it holds.
+#pragma once
+
+#include "SynEditHighlighter.h"
+#include "SynEditKeyCmds.h"
+#include "SynEditPlatform.h"
+#include "SynEditTextBuffer.h"
+#include "SynEditTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace syn {
+
+enum TSynEditorOption : std::uint32_t {
+    eoAltSetsColumnMode = 1u << 0,
+    eoAutoIndent = 1u << 1,
+    eoDragDropEditing = 1u << 2,
+    eoDropFiles = 1u << 3,
+    eoHalfPageScroll = 1u << 4,
+    eoKeepCaretX = 1u << 5,
+    eoNoCaret = 1u << 6,
+    eoNoSelection = 1u << 7,
+    eoScrollByOneLess = 1u << 8,
+    eoScrollPastEof = 1u << 9,
+    eoScrollPastEol = 1u << 10,
+    eoShowScrollHint = 1u << 11,
+    eoSmartTabs = 1u << 12,
+    eoTabsToSpaces = 1u << 13,
+    eoTrimTrailingSpaces = 1u << 14,
+    eoSmartTabDelete = 1u << 15,
+    eoGroupUndo = 1u << 16,
+};
+using TSynEditorOptions = std::uint32_t;
+
+inline constexpr TSynEditorOptions kDefaultEditorOptions =
+    eoAutoIndent | eoDragDropEditing | eoScrollPastEol | eoShowScrollHint | eoSmartTabs |
+    eoTabsToSpaces | eoTrimTrailingSpaces | eoSmartTabDelete | eoGroupUndo;
+
+enum TSynSearchOption : std::uint8_t {
+    ssoMatchCase = 1,
+    ssoWholeWord = 2,
+    ssoBackwards = 4,
+    ssoReplace = 8,
+    ssoReplaceAll = 16,
+};
+using TSynSearchOptions = std::uint8_t;
+
+// What changed, for a view to repaint and a status bar to update.
+enum TSynStatusChange : std::uint16_t {
+    scCaretX = 1,
+    scCaretY = 2,
+    scLeftChar = 4,
+    scTopLine = 8,
+    scInsertMode = 16,
+    scModified = 32,
+    scSelection = 64,
+    scText = 128,
+    scAll = 0xFFFF,
+};
+
+// Key-down handler: may zero the key to stop it. Key-press handler: may zero the character.
+using TKeyDownHandler = std::function<void(std::uint16_t& key, TShiftState shift)>;
+using TKeyPressHandler = std::function<void(char& ch)>;
+
+class TSynEdit
+{
+public:
+    TSynEdit();
+    ~TSynEdit();
+    TSynEdit(const TSynEdit&) = delete;
+    TSynEdit& operator=(const TSynEdit&) = delete;
+
+    // --- Text and highlighter ---
+    TSynEditStringList& Lines();
+    const TSynEditStringList& Lines() const;
+    // Attaching scans every line in the calling order a highlighter expects; nullptr detaches.
+    void SetHighlighter(TSynCustomHighlighter* highlighter);
+    TSynCustomHighlighter* Highlighter() const;
+    // Replaces the whole text (cut at CR LF, CR, LF); not undoable.
+    void SetText(std::string_view text);
+    void ClearAll();
+
+    // --- Settings ---
+    TSynEditorOptions Options() const;
+    void SetOptions(TSynEditorOptions options);
+    int TabWidth() const;     // 4
+    int RightEdge() const;    // 80
+    int MaxLeftChar() const;  // 1024
+    bool ReadOnly() const;
+    void SetReadOnly(bool value);
+    bool InsertMode() const;
+    void SetInsertMode(bool value);
+    TSynSelectionMode SelectionMode() const;
+    void SetSelectionMode(TSynSelectionMode mode);
+    TSynEditKeyStrokes& Keystrokes();
+    void SetClipboard(IClipboard* clipboard);
+
+    // --- Caret and selection (1-based, columns in bytes) ---
+    TBufferCoord CaretXY() const;
+    int CaretX() const;
+    int CaretY() const;
+    // Moves the caret (limited to the existing lines and to MaxLeftChar) and scrolls it into
+    // view; the selection does not change.
+    void SetCaretXY(TBufferCoord pos);
+    void SetCaretX(int x);
+    // Moves the caret and collapses or extends the selection, as a mouse click or drag does.
+    void MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool extend);
+    TBufferCoord BlockBegin() const; // selection start: the end point that comes first
+    TBufferCoord BlockEnd() const;   // selection end
+    TBufferCoord SelAnchor() const;
+    TBufferCoord SelMovingEnd() const;
+    void SetBlockBegin(TBufferCoord pos); // both ends become pos
+    void SetBlockEnd(TBufferCoord pos);   // the moving end becomes pos
+    bool SelAvail() const;
+    std::string SelText() const;          // lines joined by CR LF
+    void SetSelText(std::string_view text); // replaces the selection, one undo step
+    void SelectAll();
+    // Selects the word at pos by the highlighter's identifier characters (double-click).
+    void SelectWordAt(TBufferCoord pos);
+    // Moves the selected text to pos as one undo step (drag and drop).
+    void MoveSelectionTo(TBufferCoord pos);
+    // Whether pos lies inside the selection.
+    bool IsPointInSelection(TBufferCoord pos) const;
+
+    // --- Display columns: tabs expand to the next multiple of TabWidth ---
+    int CharToDisplayColumn(int line, int charIndex) const;
+    int DisplayColumnToChar(int line, int displayColumn) const;
+
+    // --- View geometry in text units, set by the view ---
+    int TopLine() const;
+    void SetTopLine(int line);
+    int LeftChar() const; // first visible display column, from 1
+    void SetLeftChar(int column);
+    int LinesInWindow() const;
+    void SetLinesInWindow(int lines);
+    int CharsInWindow() const;
+    void SetCharsInWindow(int chars);
+    void EnsureCursorPosVisible();
+
+    // --- Bookmarks 0..9 ---
+    bool GetBookMark(int index, TBufferCoord& pos) const;
+    void SetBookMark(int index, TBufferCoord pos);
+    void ClearBookMark(int index);
+    // The bookmark shown on a line, or -1.
+    int BookMarkOnLine(int line) const;
+
+    // --- Commands and keys ---
+    // The one path for commands: keys, menus and tests all come here.
+    void ExecuteCommand(TSynEditorCommand command, char ch = 0);
+    // Key handlers are asked in reverse order of adding.
+    void AddKeyDownHandler(TKeyDownHandler handler);
+    void AddKeyPressHandler(TKeyPressHandler handler);
+    // Routing after the menu: key handlers, then the key map. Returns true when consumed.
+    bool KeyDown(std::uint16_t key, TShiftState shift);
+    // Typing: handlers first, then codes 32..126 and 128..255 become ecChar.
+    void KeyPress(char ch);
+
+    void Undo();
+    void Redo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Modified() const;
+
+    // --- Search and replace: returns the number of matches acted on ---
+    int SearchReplace(std::string_view search, std::string_view replace,
+                      TSynSearchOptions options);
+
+    // Painting is suspended while > 0 (Replace All); ending repaints once.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // --- Notifications for the view ---
+    std::function<void(std::uint16_t changes)> OnStatusChange;
+    // Lines [first, last] (1-based) need repainting; (0, 0) means everything.
+    std::function<void(int first, int last)> OnInvalidate;
+    // Ctrl+F1: the word at the caret; nothing is attached in this program.
+    std::function<void(const std::string& word)> OnContextHelp;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace syn
