@@ -16,6 +16,14 @@ namespace syn {
 // A set of byte values.
 using TSynIdentChars = std::bitset<256>;
 
+// The roles an editor asks a highlighter for through AttributeForRole.
+constexpr int kRoleComment = 0;
+constexpr int kRoleIdentifier = 1;
+constexpr int kRoleKeyword = 2;
+constexpr int kRoleString = 3;
+constexpr int kRoleWhitespace = 4;
+constexpr int kRoleSymbol = 5;
+
 // How one class of tokens looks: colours and font style, with remembered defaults.
 class TSynHighlighterAttributes
 {
@@ -59,7 +67,7 @@ public:
     virtual void HighlighterAttrChanged() = 0;
 
 protected:
-    ~THighlighterListener() = default;
+    virtual ~THighlighterListener() = default;
 };
 
 class TSynCustomHighlighter
