@@ -1,0 +1,278 @@
+// POSIX file access for the line list: whole-file reads and temp-file-and-rename saves.
+#include "SynEditFileIO.h"
+
+#include "SynEditError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace syn::detail {
+
+namespace {
+
+// The system's messages for file failures.
+constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
+constexpr std::string_view kStreamReadError = "Stream read error";
+constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
+constexpr std::string_view kStreamWriteError = "Stream write error";
+
+constexpr std::size_t kWriteBufferSize = std::size_t{1} << 20;
+constexpr std::size_t kMinReadBuffer = std::size_t{1} << 16;
+constexpr int kMaxSymlinkDepth = 40;
+constexpr int kTempNameAttempts = 100;
+
+[[noreturn]] void fail(std::string_view message, const std::string& fileName = {})
+{
+    throw ESynError(FormatMessage(message, fileName));
+}
+
+class FdGuard
+{
+public:
+    explicit FdGuard(int fd) : m_fd(fd) {}
+    ~FdGuard()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    int get() const { return m_fd; }
+    // Closes now and reports whether the close succeeded (a delayed write error shows here).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+void writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(kStreamWriteError);
+        }
+        if (written == 0)
+            fail(kStreamWriteError);
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The path a write to `path` would reach: symlinks are followed, also to a file that does not
+// exist yet, so that saving replaces the file a link names and not the link.
+std::string followSymlinks(const std::string& path)
+{
+    std::string current = path;
+    for (int depth = 0; depth < kMaxSymlinkDepth; ++depth) {
+        struct stat st
+        {
+        };
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096), '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0)
+                return current;
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        if (target.empty() || target.front() != '/')
+            target = directoryOf(current) + "/" + target;
+        current = std::move(target);
+    }
+    return current; // a loop of links: creating the temp file or renaming then fails
+}
+
+std::string tempNameFor(const std::string& target, int attempt)
+{
+    static unsigned counter = 0;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const auto seed = static_cast<unsigned long>(now.tv_nsec) ^
+                      (static_cast<unsigned long>(::getpid()) << 20) ^ (++counter * 7919u) ^
+                      static_cast<unsigned long>(attempt);
+    const auto slash = target.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%06lx.tmp", seed & 0xFFFFFFul);
+    return dir + "." + base + suffix;
+}
+
+} // namespace
+
+FileBytes ReadWholeFile(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(kCannotOpenFile, fileName);
+    FdGuard guard(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+        fail(kCannotOpenFile, fileName);
+
+    // One byte more than the size, so that the end shows as a read of zero bytes and a file
+    // that grew while being read still loads whole.
+    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+    capacity = capacity < kMinReadBuffer && !S_ISREG(st.st_mode) ? kMinReadBuffer : capacity;
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (;;) {
+        if (bytes.size == capacity) {
+            const std::size_t grown = capacity < kMinReadBuffer ? kMinReadBuffer : capacity * 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+            capacity = grown;
+        }
+        const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(kStreamReadError);
+        }
+        if (n == 0)
+            break;
+        bytes.size += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+FileWriter::FileWriter(int fd)
+    : m_fd(fd), m_buffer(std::make_unique_for_overwrite<char[]>(kWriteBufferSize))
+{
+}
+
+FileWriter::~FileWriter() = default;
+
+void FileWriter::write(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    if (bytes.size() > kWriteBufferSize - m_used) {
+        flush();
+        if (bytes.size() >= kWriteBufferSize) {
+            writeAll(m_fd, bytes.data(), bytes.size());
+            return;
+        }
+    }
+    std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+    m_used += bytes.size();
+}
+
+void FileWriter::flush()
+{
+    const std::size_t used = m_used;
+    m_used = 0;
+    writeAll(m_fd, m_buffer.get(), used);
+}
+
+void WriteFileSafely(const std::string& fileName, const std::function<void(FileWriter&)>& produce)
+{
+    const std::string target = followSymlinks(fileName);
+    if (target.empty() || target.back() == '/')
+        fail(kCannotCreateFile, fileName);
+
+    struct stat st
+    {
+    };
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        fail(kCannotCreateFile, fileName);
+    if (exists) {
+        if (S_ISDIR(st.st_mode))
+            fail(kCannotCreateFile, fileName);
+        // A file nobody may write is read-only, for root too: refuse it as a read-only file is
+        // refused elsewhere, rather than silently replacing it.
+        if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+            fail(kCannotCreateFile, fileName);
+        if (!S_ISREG(st.st_mode)) {
+            // A device or pipe cannot be replaced by renaming; write into it as it is.
+            const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (fd < 0)
+                fail(kCannotCreateFile, fileName);
+            FdGuard guard(fd);
+            FileWriter writer(fd);
+            produce(writer);
+            writer.flush();
+            if (!guard.close())
+                fail(kStreamWriteError);
+            return;
+        }
+    }
+
+    std::string tempName;
+    int fd = -1;
+    for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+        tempName = tempNameFor(target, attempt);
+        fd =
+            ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        fail(kCannotCreateFile, fileName);
+
+    FdGuard guard(fd);
+    try {
+        FileWriter writer(fd);
+        produce(writer);
+        writer.flush();
+        if (exists) {
+            // Ownership may only be kept where we are allowed to give it; the mode always is.
+            if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+                ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+                // The new file stays ours; its mode below still matches the old one.
+            }
+            if (::fchmod(fd, st.st_mode & 07777) != 0)
+                fail(kStreamWriteError);
+        }
+        if (::fsync(fd) != 0)
+            fail(kStreamWriteError);
+        if (!guard.close())
+            fail(kStreamWriteError);
+        if (::rename(tempName.c_str(), target.c_str()) != 0)
+            fail(kStreamWriteError);
+    } catch (...) {
+        ::unlink(tempName.c_str());
+        throw;
+    }
+
+    // Make the rename itself durable; the new file is complete whether or not this succeeds.
+    const int dirFd = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace syn::detail

@@ -1,0 +1,218 @@
+// Files that cannot be read or written: the message, the list afterwards and the bytes on disk.
+#include "BufferTestSupport.h"
+#include "SynEditTextBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using buffertest::ErrorOf;
+using buffertest::LinesOf;
+using buffertest::ReadBytes;
+using buffertest::RunInChild;
+using buffertest::RunWithFileSizeLimit;
+using buffertest::TempDir;
+using buffertest::WriteBytes;
+using syn::TLineBreakStyle;
+using syn::TSynChangeReason;
+using syn::TSynEditStringList;
+
+const std::string kOriginal = "function old takes nothing returns nothing\r\nendfunction\r\n";
+
+// A list with text, an undo step and the LF style, to show that a failure leaves all of it.
+void Prepare(TSynEditStringList& list)
+{
+    list.LoadFromBytes("keep\nthis\n");
+    list.Replace({5, 1}, {5, 1}, "!", TSynChangeReason::crInsert, {});
+}
+
+std::string StateOf(const TSynEditStringList& list)
+{
+    std::string state;
+    for (const std::string& line : LinesOf(list))
+        state += line + "|";
+    state += list.LineBreakStyle() == TLineBreakStyle::LF ? " LF" : " CRLF";
+    state += list.CanUndo() ? " undo" : " no-undo";
+    return state;
+}
+
+const std::string kPrepared = "keep!|this| LF undo";
+
+TEST(LoadFailure, MissingFileOrFolderIsCannotOpenAndLeavesTheList)
+{
+    TempDir dir;
+    for (const std::string& path : {dir.file("missing.ai"), dir.path()}) {
+        TSynEditStringList list;
+        Prepare(list);
+        EXPECT_EQ(ErrorOf([&] { list.LoadFromFile(path); }), "Cannot open file " + path);
+        EXPECT_EQ(StateOf(list), kPrepared);
+    }
+}
+
+TEST(LoadFailure, UnreadableFileIsCannotOpen)
+{
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string path = dir.file("secret.ai");
+    WriteBytes(path, kOriginal);
+    ASSERT_EQ(::chmod(path.c_str(), 0000), 0);
+
+    const std::string result = RunInChild(
+        [&] {
+            TSynEditStringList list;
+            Prepare(list);
+            return ErrorOf([&] { list.LoadFromFile(path); }) + " / " + StateOf(list);
+        },
+        true);
+    EXPECT_EQ(result, "Cannot open file " + path + " / " + kPrepared);
+}
+
+TEST(LoadFailure, ReadErrorAfterTheOpenIsStreamReadErrorAndLeavesTheList)
+{
+    // This process's own memory file opens, but reading its first page fails.
+    TSynEditStringList list;
+    Prepare(list);
+    EXPECT_EQ(ErrorOf([&] { list.LoadFromFile("/proc/self/mem"); }), "Stream read error");
+    EXPECT_EQ(StateOf(list), kPrepared);
+}
+
+struct SaveSetUp
+{
+    TempDir dir;
+    std::string path = dir.file("script.ai");
+    TSynEditStringList list;
+
+    SaveSetUp()
+    {
+        WriteBytes(path, kOriginal);
+        std::string text;
+        for (int i = 0; i < 4000; ++i)
+            text += "call DoSomething(" + std::to_string(i) + ")\n";
+        list.SetText(text); // about 100 KiB
+    }
+    void expectOriginalAlone() const
+    {
+        EXPECT_EQ(ReadBytes(path), kOriginal);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"script.ai"});
+    }
+};
+
+TEST(SaveFailure, FolderOrBadPathIsCannotCreate)
+{
+    SaveSetUp s;
+    for (const std::string& path :
+         {s.dir.path(), s.dir.file("no folder/x.ai"), s.path + "/x.ai", s.dir.path() + "/"}) {
+        EXPECT_EQ(ErrorOf([&] { s.list.SaveToFile(path); }), "Cannot create file " + path);
+    }
+    s.expectOriginalAlone();
+}
+
+TEST(SaveFailure, ReadOnlyTargetIsCannotCreateEvenForRoot)
+{
+    SaveSetUp s;
+    ASSERT_EQ(::chmod(s.path.c_str(), 0444), 0);
+    EXPECT_EQ(ErrorOf([&] { s.list.SaveToFile(s.path); }), "Cannot create file " + s.path);
+    s.expectOriginalAlone();
+}
+
+TEST(SaveFailure, UnwritableFolderIsCannotCreate)
+{
+    SaveSetUp s;
+    // The target itself may be written, but no new file may be made beside it.
+    ASSERT_EQ(::chmod(s.path.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(s.dir.path().c_str(), 0555), 0);
+    const std::string result =
+        RunInChild([&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, true);
+    ASSERT_EQ(::chmod(s.dir.path().c_str(), 0700), 0);
+    EXPECT_EQ(result, "Cannot create file " + s.path);
+    s.expectOriginalAlone();
+}
+
+TEST(SaveFailure, UnwritableTargetIsCannotCreateForAnOrdinaryUser)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to own a file the child may not write";
+    SaveSetUp s;
+    ASSERT_EQ(::chmod(s.dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(s.path.c_str(), 0644), 0); // root's file, others may only read
+    const std::string result =
+        RunInChild([&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, true);
+    EXPECT_EQ(result, "Cannot create file " + s.path);
+    s.expectOriginalAlone();
+}
+
+TEST(SaveFailure, FullDiskIsStreamWriteErrorAndKeepsTheOriginal)
+{
+    SaveSetUp s;
+    const long total = static_cast<long>(s.list.Text().size());
+    for (const long limit : {1000L, 16383L, 16384L, 16385L, 70000L, total - 1}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        const std::string result = RunWithFileSizeLimit(
+            [&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, limit);
+        EXPECT_EQ(result, "Stream write error");
+        s.expectOriginalAlone();
+    }
+    // Exactly enough room is enough.
+    const std::string result =
+        RunWithFileSizeLimit([&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, total);
+    EXPECT_EQ(result, "no error");
+    EXPECT_EQ(ReadBytes(s.path), s.list.Text());
+}
+
+TEST(SaveFailure, DeviceThatIsFullIsStreamWriteError)
+{
+    TSynEditStringList list;
+    list.SetText("x");
+    EXPECT_EQ(ErrorOf([&] { list.SaveToFile("/dev/full"); }), "Stream write error");
+}
+
+TEST(Save, FollowsASymlinkAndKeepsTheLink)
+{
+    TempDir dir;
+    const std::string target = dir.file("real.ai");
+    const std::string link = dir.file("link.ai");
+    WriteBytes(target, kOriginal);
+    ASSERT_EQ(::symlink("real.ai", link.c_str()), 0);
+
+    TSynEditStringList list;
+    list.SetText("new");
+    list.SaveToFile(link);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadBytes(target), "new\r\n");
+
+    // A link to a file that does not exist yet creates that file.
+    const std::string dangling = dir.file("dangling.ai");
+    ASSERT_EQ(::symlink("made.ai", dangling.c_str()), 0);
+    list.SaveToFile(dangling);
+    EXPECT_EQ(ReadBytes(dir.file("made.ai")), "new\r\n");
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"dangling.ai", "link.ai", "made.ai", "real.ai"}));
+}
+
+TEST(Save, KeepsTheTargetsPermissions)
+{
+    TempDir dir;
+    const std::string path = dir.file("script.j");
+    WriteBytes(path, kOriginal);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    TSynEditStringList list;
+    list.SetText("x");
+    list.SaveToFile(path);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadBytes(path), "x\r\n");
+}
+
+} // namespace
