@@ -1,0 +1,222 @@
+// Runs the built jass-highlight on small script files and checks what it prints and returns.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace std::string_view_literals;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+const char* const kTool = JASS_BINARY_DIR "/tools/jass-highlight/jass-highlight";
+
+struct RunResult
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class JassHighlight : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("jass-highlight-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path WriteFixture(const std::string& name, std::string_view bytes) const
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    static std::string ReadAll(const fs::path& path)
+    {
+        std::string bytes(fs::file_size(path), '\0');
+        std::ifstream(path, std::ios::binary)
+            .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return bytes;
+    }
+
+    // Runs the tool with stdout and stderr caught in files.
+    RunResult Run(std::vector<std::string> args) const
+    {
+        const std::string outPath = (m_dir / "stdout").string();
+        const std::string errPath = (m_dir / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        std::string program = kTool;
+        std::vector<char*> argv{program.data()};
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        RunResult result;
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(spawned, 0) << "cannot start " << kTool;
+        if (spawned != 0)
+            return result;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = ReadAll(outPath);
+        result.err = ReadAll(errPath);
+        return result;
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(JassHighlight, TokenRowsOfEveryLine)
+{
+    // CR LF, a lone CR, a lone LF, an empty line, a NUL and a high byte; the final break adds no
+    // line.
+    const auto file = WriteFixture("a.j", "if x!=1 // c\r\ncall F('h')\r\rs=\"\0\xe9\"\n"sv);
+    const auto r = Run({"--tokens", file.string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "0\t0\t2\t6966\n"
+                     "0\t2\t5\t20\n"
+                     "0\t3\t1\t78\n"
+                     "0\t4\t7\t213d\n"
+                     "0\t6\t4\t31\n"
+                     "0\t7\t5\t20\n"
+                     "0\t8\t0\t2f2f2063\n"
+                     "0\t12\t3\t\n"
+                     "1\t0\t2\t63616c6c\n"
+                     "1\t4\t5\t20\n"
+                     "1\t5\t1\t46\n"
+                     "1\t6\t7\t28\n"
+                     "1\t7\t0\t276827\n"
+                     "1\t10\t7\t29\n"
+                     "1\t11\t3\t\n"
+                     "2\t0\t3\t\n"
+                     "3\t0\t1\t73\n"
+                     "3\t1\t7\t3d\n"
+                     "3\t2\t6\t22\n"
+                     "3\t3\t8\t00\n"
+                     "3\t4\t8\te9\n"
+                     "3\t5\t6\t22\n"
+                     "3\t6\t3\t\n");
+}
+
+TEST_F(JassHighlight, EmptyFileHasNoRows)
+{
+    const auto r = Run({"--tokens", WriteFixture("empty.j", "").string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    const auto breakOnly = Run({"--tokens", WriteFixture("break.j", "\r\n").string()});
+    EXPECT_EQ(breakOnly.out, "0\t0\t3\t\n");
+}
+
+TEST_F(JassHighlight, HtmlColoursEscapesAndDecodes)
+{
+    const auto file =
+        WriteFixture("page.j", "\r\nif a<b then // x & y\r\nset s = \"<\xe9>\" + 'A' 1.5\0\r\n"sv);
+    const auto r = Run({"--html", file.string()});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err, "");
+    const std::string& html = r.out;
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(html.find("<meta charset=\"utf-8\">"), std::string::npos);
+    EXPECT_NE(html.find("<title>page.j</title>"), std::string::npos);
+    // The main window's looks.
+    for (const std::string_view rule : {
+             "pre.jass .reserved-word { color: #0000ff; font-weight: bold; }"sv,
+             "pre.jass .string { color: #ff0000; }"sv,
+             "pre.jass .number { color: #008080; }"sv,
+             "pre.jass .symbol { color: #ff00ff; font-weight: bold; }"sv,
+             "pre.jass .comment { color: #808000; font-style: italic; }"sv,
+         })
+        EXPECT_NE(html.find(rule), std::string::npos) << rule;
+    // The first line is empty and must survive the newline a parser drops after <pre>.
+    const std::string body =
+        "<pre class=\"jass\">\n"
+        "\n"
+        "<span class=\"reserved-word\">if</span> a<span class=\"symbol\">&lt;</span>b "
+        "<span class=\"reserved-word\">then</span> <span class=\"comment\">// x &amp; y</span>\n"
+        "<span class=\"reserved-word\">set</span> s <span class=\"symbol\">=</span> "
+        "<span class=\"string\">&quot;&lt;\xc3\xa9&gt;&quot;</span> "
+        "<span class=\"symbol\">+</span> <span class=\"comment\">&#39;A&#39;</span> "
+        "<span class=\"number\">1.5</span>\xe2\x90\x80\n"
+        "</pre>\n";
+    EXPECT_NE(html.find(body), std::string::npos) << html;
+    EXPECT_TRUE(html.ends_with("</pre>\n</body>\n</html>\n"));
+}
+
+TEST_F(JassHighlight, HtmlDecodesWindows1252)
+{
+    const auto file = WriteFixture("cp.j", "\x80\x93\xff\x81\x7f\t"sv);
+    const auto r = Run({"--html", file.string()});
+    EXPECT_EQ(r.exitCode, 0);
+    // Euro sign, left double quote, y with diaeresis, the undefined 0x81, DEL, and a tab.
+    EXPECT_NE(r.out.find("\n\xe2\x82\xac\xe2\x80\x9c\xc3\xbf\xef\xbf\xbd\xe2\x90\xa1\t\n</pre>"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(JassHighlight, UnreadableFilesFailWithOneLineAndNoOutput)
+{
+    for (const char* mode : {"--tokens", "--html"}) {
+        SCOPED_TRACE(mode);
+        const auto missing = Run({mode, (m_dir / "missing.j").string()});
+        EXPECT_EQ(missing.exitCode, 1);
+        EXPECT_EQ(missing.out, "");
+        EXPECT_NE(missing.err.find("missing.j"), std::string::npos);
+        EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+        EXPECT_EQ(missing.err.back(), '\n');
+
+        const auto directory = Run({mode, m_dir.string()});
+        EXPECT_EQ(directory.exitCode, 1);
+        EXPECT_EQ(directory.out, "");
+        EXPECT_EQ(std::count(directory.err.begin(), directory.err.end(), '\n'), 1);
+    }
+}
+
+TEST_F(JassHighlight, UsageErrorsExitWithTwo)
+{
+    const auto file = WriteFixture("u.j", "x").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--tokens"},
+        {"--html"},
+        {"--colour", file},
+        {file},
+        {"--tokens", file, file},
+        {"--tokens", "--html", file},
+    };
+    for (const auto& args : cases) {
+        const auto r = Run(args);
+        EXPECT_EQ(r.exitCode, 2) << args.size();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("usage: jass-highlight", 0), 0u) << r.err;
+    }
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+// A standalone HTML page of a script, coloured as the editor's main window colours it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jass_highlight {
+
+// The script's bytes are Windows-1252; the page is UTF-8. The title is shown as given.
+std::string ExportHtml(std::string_view script, std::string_view title);
+
+} // namespace jass_highlight

@@ -1,0 +1,86 @@
+// jass-highlight: prints a JASS script's tokens, or writes it as a coloured HTML page.
+#include "HtmlExport.h"
+#include "TokenDump.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage = "usage: jass-highlight --tokens FILE | --html FILE\n";
+
+void PrintError(const std::string& what, const char* path, int err)
+{
+    std::fprintf(stderr, "jass-highlight: %s %s: %s\n", what.c_str(), path, std::strerror(err));
+}
+
+// The whole file, or nothing after one line on stderr.
+std::optional<std::string> ReadFile(const char* path)
+{
+    struct Closer
+    {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path, "rb"));
+    if (!file) {
+        PrintError("cannot open", path, errno);
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buf[1 << 16];
+    for (;;) {
+        const std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
+        bytes.append(buf, n);
+        if (n < sizeof buf)
+            break;
+    }
+    if (std::ferror(file.get())) {
+        PrintError("cannot read", path, errno);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The page title shows the file's name, not the folders it sits in.
+std::string_view FileName(std::string_view path)
+{
+    const auto slash = path.find_last_of('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool WriteAll(std::string_view text)
+{
+    const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    return std::fflush(stdout) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (argc == 2 && (mode == "--help" || mode == "-h")) {
+        return WriteAll(kUsage) ? 0 : 1;
+    }
+    if (argc != 3 || (mode != "--tokens" && mode != "--html")) {
+        std::fputs(kUsage.data(), stderr);
+        return 2;
+    }
+    const char* path = argv[2];
+    const auto script = ReadFile(path);
+    if (!script)
+        return 1;
+    const std::string out = mode == "--tokens"
+                                ? jass_highlight::DumpTokens(*script)
+                                : jass_highlight::ExportHtml(*script, FileName(path));
+    if (!WriteAll(out)) {
+        std::fprintf(stderr, "jass-highlight: cannot write the output: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
