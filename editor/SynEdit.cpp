@@ -1,0 +1,499 @@
+// TSynEdit's core: its state, the notifications it sends a view, driving the highlighter, and
+// the public operations that hand over to the areas in the other files.
+#include "SynEditImpl.h"
+
+#include "LineCutter.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace syn {
+
+// ---------------------------------------------------------------------------------------------
+// Impl: life, notifications
+
+TSynEdit::Impl::Impl(TSynEdit& owner) : m_owner(owner)
+{
+    m_keystrokes.ResetDefaults();
+    m_lines.SetMaxUndo(kMaxUndo);
+    m_lines.AddObserver(this);
+}
+
+TSynEdit::Impl::~Impl()
+{
+    m_lines.RemoveObserver(this);
+    if (m_highlighter)
+        m_highlighter->UnhookAttrChangeEvent(this);
+}
+
+TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d), m_exceptions(std::uncaught_exceptions())
+{
+    m_d.enterScope();
+}
+
+TSynEdit::Impl::Scope::~Scope()
+{
+    // While an error unwinds, the notifications wait for the next operation.
+    m_d.leaveScope(std::uncaught_exceptions() == m_exceptions);
+}
+
+void TSynEdit::Impl::enterScope()
+{
+    if (m_scopeDepth++ == 0)
+        m_snapshot = {m_caret,    m_anchor,     m_movingEnd,    m_topLine,
+                      m_leftChar, m_insertMode, m_selectionMode};
+}
+
+void TSynEdit::Impl::leaveScope(bool flushNow)
+{
+    if (--m_scopeDepth == 0 && flushNow)
+        flush();
+}
+
+void TSynEdit::Impl::invalidateLines(int first, int last)
+{
+    if (m_invalidAll)
+        return;
+    if (first > last)
+        std::swap(first, last);
+    if (m_invalidFirst == 0) {
+        m_invalidFirst = first;
+        m_invalidLast = last;
+    } else {
+        m_invalidFirst = std::min(m_invalidFirst, first);
+        m_invalidLast = std::max(m_invalidLast, last);
+    }
+}
+
+void TSynEdit::Impl::flush()
+{
+    const Snapshot& s = m_snapshot;
+    std::uint16_t changes = m_pendingStatus;
+    if (m_caret.Char != s.caret.Char)
+        changes |= scCaretX;
+    if (m_caret.Line != s.caret.Line)
+        changes |= scCaretY;
+    if (m_topLine != s.topLine)
+        changes |= scTopLine;
+    if (m_leftChar != s.leftChar)
+        changes |= scLeftChar;
+    if (m_insertMode != s.insertMode)
+        changes |= scInsertMode;
+    const bool hadSel = s.anchor != s.movingEnd;
+    const bool hasSel = m_anchor != m_movingEnd;
+    if (s.anchor != m_anchor || s.movingEnd != m_movingEnd || s.mode != m_selectionMode) {
+        if (hadSel || hasSel) {
+            changes |= scSelection;
+            if (hadSel)
+                invalidateLines(std::min(s.anchor.Line, s.movingEnd.Line),
+                                std::max(s.anchor.Line, s.movingEnd.Line));
+            if (hasSel)
+                invalidateLines(std::min(m_anchor.Line, m_movingEnd.Line),
+                                std::max(m_anchor.Line, m_movingEnd.Line));
+        }
+    }
+    const bool all = m_invalidAll;
+    const int first = m_invalidFirst;
+    const int last = m_invalidLast;
+    m_pendingStatus = 0;
+    m_invalidAll = false;
+    m_invalidFirst = m_invalidLast = 0;
+    m_snapshot = {m_caret,    m_anchor,     m_movingEnd,    m_topLine,
+                  m_leftChar, m_insertMode, m_selectionMode};
+    if (m_owner.OnInvalidate) {
+        if (all)
+            m_owner.OnInvalidate(0, 0);
+        else if (first != 0)
+            m_owner.OnInvalidate(first, last);
+    }
+    if (changes != 0 && m_owner.OnStatusChange)
+        m_owner.OnStatusChange(changes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: what the line list and the highlighter tell the editor
+
+void TSynEdit::Impl::LinesCleared()
+{
+    m_caret = m_anchor = m_movingEnd = TBufferCoord{};
+    m_topLine = m_leftChar = 1;
+    m_bookmarks.fill(std::nullopt);
+    m_pendingStatus |= scText | scModified;
+    invalidateAll();
+}
+
+void TSynEdit::Impl::LinesInserted(int index, int count)
+{
+    if (count <= 0)
+        return;
+    for (auto& mark : m_bookmarks)
+        if (mark && mark->Line - 1 >= index)
+            mark->Line += count;
+    rescan(index, index + count - 1);
+    m_pendingStatus |= scText | scModified;
+    invalidateAll();
+}
+
+void TSynEdit::Impl::LinesDeleted(int index, int count)
+{
+    if (count <= 0)
+        return;
+    for (auto& mark : m_bookmarks) {
+        if (!mark || mark->Line - 1 < index)
+            continue;
+        if (mark->Line - 1 < index + count)
+            mark.reset();
+        else
+            mark->Line -= count;
+    }
+    // Positions that pointed into the removed lines now point at the nearest line left.
+    const int last = lastLine();
+    for (TBufferCoord* p : {&m_caret, &m_anchor, &m_movingEnd})
+        p->Line = std::min(p->Line, last);
+    m_topLine = std::min(m_topLine, maxTopLine());
+    if (index < lineCount())
+        rescan(index, index - 1);
+    m_pendingStatus |= scText | scModified;
+    invalidateAll();
+}
+
+void TSynEdit::Impl::LinesChanged(int index, int count)
+{
+    if (count <= 0)
+        return;
+    rescan(index, index + count - 1);
+    m_pendingStatus |= scText | scModified;
+    invalidateLines(index + 1, index + count);
+}
+
+void TSynEdit::Impl::UpdateBegun()
+{
+    enterScope();
+    ++m_updateCount;
+}
+
+void TSynEdit::Impl::UpdateEnded()
+{
+    if (m_updateCount == 0)
+        return;
+    --m_updateCount;
+    invalidateAll();
+    leaveScope(true);
+}
+
+void TSynEdit::Impl::HighlighterAttrChanged()
+{
+    // A bold or italic attribute changes the character cells: the view measures and repaints.
+    auto sc = scope();
+    invalidateAll();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: highlighter driving
+
+void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
+{
+    if (highlighter == m_highlighter)
+        return;
+    if (m_highlighter)
+        m_highlighter->UnhookAttrChangeEvent(this);
+    m_highlighter = highlighter;
+    if (m_highlighter) {
+        m_highlighter->HookAttrChangeEvent(this);
+        scanAll();
+    }
+    invalidateAll();
+}
+
+void TSynEdit::Impl::scanLine(int index)
+{
+    m_highlighter->StartLine(m_lines.Get(index), index);
+    m_highlighter->ScanToLineEnd();
+}
+
+void TSynEdit::Impl::scanAll()
+{
+    m_highlighter->ClearRange();
+    const int count = lineCount();
+    for (int i = 0; i < count; ++i) {
+        m_lines.SetRange(i, m_highlighter->CurrentRange());
+        scanLine(i);
+    }
+}
+
+void TSynEdit::Impl::rescan(int first, int lastForced)
+{
+    if (!m_highlighter || lineCount() == 0)
+        return;
+    const int count = lineCount();
+    first = std::clamp(first, 0, count - 1);
+    int i = 0;
+    if (first == 0) {
+        m_highlighter->ClearRange();
+        m_lines.SetRange(0, m_highlighter->CurrentRange());
+    } else {
+        i = first - 1;
+        m_highlighter->RestoreRange(m_lines.Range(i));
+    }
+    scanLine(i);
+    for (++i; i < count; ++i) {
+        const std::intptr_t range = m_highlighter->CurrentRange();
+        if (i > lastForced && range == m_lines.Range(i))
+            break;
+        m_lines.SetRange(i, range);
+        scanLine(i);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Impl: undo
+
+void TSynEdit::Impl::restoreState(const TEditorState& st)
+{
+    m_selectionMode = st.SelectionMode;
+    m_anchor = st.BlockBegin;
+    m_movingEnd = st.BlockEnd;
+    const int last = lastLine();
+    for (TBufferCoord* p : {&m_anchor, &m_movingEnd})
+        p->Line = std::clamp(p->Line, 1, last);
+    setCaret(st.Caret);
+}
+
+void TSynEdit::Impl::undo()
+{
+    if (m_readOnly)
+        return;
+    if (const auto st = m_lines.Undo((m_options & eoGroupUndo) != 0))
+        restoreState(*st);
+}
+
+void TSynEdit::Impl::redo()
+{
+    if (m_readOnly)
+        return;
+    if (const auto st = m_lines.Redo((m_options & eoGroupUndo) != 0))
+        restoreState(*st);
+}
+
+std::string NormalizeLineBreaks(std::string_view text)
+{
+    if (text.find('\r') == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSynEdit: public operations
+
+TSynEdit::TSynEdit() : m_impl(std::make_unique<Impl>(*this)) {}
+TSynEdit::~TSynEdit() = default;
+
+TSynEditStringList& TSynEdit::Lines()
+{
+    return m_impl->m_lines;
+}
+
+const TSynEditStringList& TSynEdit::Lines() const
+{
+    return m_impl->m_lines;
+}
+
+void TSynEdit::SetHighlighter(TSynCustomHighlighter* highlighter)
+{
+    auto sc = m_impl->scope();
+    m_impl->setHighlighter(highlighter);
+}
+
+TSynCustomHighlighter* TSynEdit::Highlighter() const
+{
+    return m_impl->m_highlighter;
+}
+
+void TSynEdit::SetText(std::string_view text)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_lines.SetText(text);
+    m_impl->m_lines.ClearUndo();
+    m_impl->LinesCleared(); // the caret goes home even when the list was empty before
+}
+
+void TSynEdit::ClearAll()
+{
+    auto sc = m_impl->scope();
+    m_impl->m_lines.Clear();
+    m_impl->m_lines.ClearUndo();
+    m_impl->LinesCleared();
+}
+
+TSynEditorOptions TSynEdit::Options() const
+{
+    return m_impl->m_options;
+}
+
+void TSynEdit::SetOptions(TSynEditorOptions options)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_options = options;
+    m_impl->setCaret(m_impl->m_caret, false);
+    m_impl->invalidateAll();
+}
+
+int TSynEdit::TabWidth() const
+{
+    return Impl::kTabWidth;
+}
+
+int TSynEdit::RightEdge() const
+{
+    return Impl::kRightEdge;
+}
+
+int TSynEdit::MaxLeftChar() const
+{
+    return Impl::kMaxLeftChar;
+}
+
+bool TSynEdit::ReadOnly() const
+{
+    return m_impl->m_readOnly;
+}
+
+void TSynEdit::SetReadOnly(bool value)
+{
+    m_impl->m_readOnly = value;
+}
+
+bool TSynEdit::InsertMode() const
+{
+    return m_impl->m_insertMode;
+}
+
+void TSynEdit::SetInsertMode(bool value)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_insertMode = value;
+}
+
+TSynSelectionMode TSynEdit::SelectionMode() const
+{
+    return m_impl->m_selectionMode;
+}
+
+void TSynEdit::SetSelectionMode(TSynSelectionMode mode)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_selectionMode = mode;
+}
+
+TSynEditKeyStrokes& TSynEdit::Keystrokes()
+{
+    return m_impl->m_keystrokes;
+}
+
+void TSynEdit::SetClipboard(IClipboard* clipboard)
+{
+    m_impl->m_clipboard = clipboard;
+}
+
+void TSynEdit::BeginUpdate()
+{
+    m_impl->UpdateBegun();
+}
+
+void TSynEdit::EndUpdate()
+{
+    m_impl->UpdateEnded();
+}
+
+void TSynEdit::Undo()
+{
+    auto sc = m_impl->scope();
+    m_impl->undo();
+}
+
+void TSynEdit::Redo()
+{
+    auto sc = m_impl->scope();
+    m_impl->redo();
+}
+
+bool TSynEdit::CanUndo() const
+{
+    return !m_impl->m_readOnly && m_impl->m_lines.CanUndo();
+}
+
+bool TSynEdit::CanRedo() const
+{
+    return !m_impl->m_readOnly && m_impl->m_lines.CanRedo();
+}
+
+bool TSynEdit::Modified() const
+{
+    return m_impl->m_lines.Modified();
+}
+
+int TSynEdit::SearchReplace(std::string_view search, std::string_view replace,
+                            TSynSearchOptions options)
+{
+    auto sc = m_impl->scope();
+    return m_impl->searchReplace(search, replace, options);
+}
+
+void TSynEdit::ExecuteCommand(TSynEditorCommand command, char ch)
+{
+    auto sc = m_impl->scope();
+    m_impl->executeCommand(command, ch);
+}
+
+void TSynEdit::AddKeyDownHandler(TKeyDownHandler handler)
+{
+    m_impl->m_keyDownHandlers.push_back(std::move(handler));
+}
+
+void TSynEdit::AddKeyPressHandler(TKeyPressHandler handler)
+{
+    m_impl->m_keyPressHandlers.push_back(std::move(handler));
+}
+
+bool TSynEdit::KeyDown(std::uint16_t key, TShiftState shift)
+{
+    auto sc = m_impl->scope();
+    return m_impl->keyDown(key, shift);
+}
+
+void TSynEdit::KeyPress(char ch)
+{
+    auto sc = m_impl->scope();
+    m_impl->keyPress(ch);
+}
+
+void TSynEdit::CutToClipboard()
+{
+    auto sc = m_impl->scope();
+    m_impl->cutToClipboard();
+}
+
+void TSynEdit::CopyToClipboard()
+{
+    auto sc = m_impl->scope();
+    m_impl->copyToClipboard();
+}
+
+void TSynEdit::PasteFromClipboard()
+{
+    auto sc = m_impl->scope();
+    m_impl->pasteFromClipboard();
+}
+
+} // namespace syn

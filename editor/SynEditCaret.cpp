@@ -1,0 +1,408 @@
+// Caret movement, words, display columns and the view geometry in text units.
+#include "SynEditImpl.h"
+
+#include "CodePage.h"
+
+#include <algorithm>
+
+namespace syn {
+
+std::string_view TSynEdit::Impl::lineText(int line) const
+{
+    if (line < 1 || line > lineCount())
+        return {};
+    return m_lines.Get(line - 1);
+}
+
+TSynIdentChars TSynEdit::Impl::identChars() const
+{
+    if (m_highlighter)
+        return m_highlighter->IdentifierCharSet();
+    // Without a highlighter a word is letters, digits and the underscore.
+    TSynIdentChars set;
+    for (int b = 0; b < 256; ++b)
+        set[static_cast<std::size_t>(b)] =
+            b == '_' || codepage::IsAlphaNumeric(static_cast<unsigned char>(b));
+    return set;
+}
+
+bool TSynEdit::Impl::isIdentChar(char c) const
+{
+    return identChars()[static_cast<unsigned char>(c)];
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caret
+
+TBufferCoord TSynEdit::Impl::clampCaret(TBufferCoord pos) const
+{
+    pos.Line = std::clamp(pos.Line, 1, lastLine());
+    const int len = lineLength(pos.Line);
+    // Beyond the end of a line the caret may go up to MaxLeftChar; within text it always may.
+    const int maxX = (m_options & eoScrollPastEol) ? std::max(kMaxLeftChar, len + 1) : len + 1;
+    pos.Char = std::clamp(pos.Char, 1, maxX);
+    return pos;
+}
+
+void TSynEdit::Impl::setCaret(TBufferCoord pos, bool ensureVisible)
+{
+    m_caret = clampCaret(pos);
+    if (ensureVisible)
+        ensureCaretVisible();
+}
+
+void TSynEdit::Impl::collapseAtCaret()
+{
+    m_anchor = m_movingEnd = m_caret;
+}
+
+void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
+{
+    const TBufferCoord before = m_caret;
+    setCaret(pos);
+    if (extend) {
+        if (m_anchor == m_movingEnd)
+            m_anchor = before;
+        m_movingEnd = m_caret;
+    } else {
+        collapseAtCaret();
+    }
+    m_lines.AddGroupBreak();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display columns: a tab reaches to the next multiple of the tab width
+
+int TSynEdit::Impl::charToDisplay(int line, int charIndex) const
+{
+    const std::string_view text = lineText(line);
+    int col = 1;
+    const int n = std::min<int>(charIndex - 1, static_cast<int>(text.size()));
+    for (int i = 0; i < n; ++i) {
+        if (text[static_cast<std::size_t>(i)] == '\t')
+            col = ((col - 1) / kTabWidth + 1) * kTabWidth + 1;
+        else
+            ++col;
+    }
+    return col + std::max(0, charIndex - 1 - n);
+}
+
+int TSynEdit::Impl::displayToChar(int line, int displayColumn) const
+{
+    const std::string_view text = lineText(line);
+    int col = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int next = text[i] == '\t' ? ((col - 1) / kTabWidth + 1) * kTabWidth + 1 : col + 1;
+        if (displayColumn < next)
+            return static_cast<int>(i) + 1;
+        col = next;
+    }
+    return static_cast<int>(text.size()) + 1 + std::max(0, displayColumn - col);
+}
+
+// ---------------------------------------------------------------------------------------------
+// View geometry
+
+int TSynEdit::Impl::maxTopLine() const
+{
+    if (m_options & eoScrollPastEof)
+        return lastLine();
+    return std::max(1, lineCount() - m_linesInWindow + 1);
+}
+
+void TSynEdit::Impl::setTopLine(int line)
+{
+    const int top = std::clamp(line, 1, maxTopLine());
+    if (top != m_topLine) {
+        m_topLine = top;
+        invalidateAll();
+    }
+}
+
+void TSynEdit::Impl::setLeftChar(int column)
+{
+    // Long lines may reach beyond MaxLeftChar; the caret's column keeps the view reachable.
+    const int widest = std::max(kMaxLeftChar, charToDisplay(m_caret.Line, m_caret.Char));
+    const int left = std::clamp(column, 1, std::max(1, widest - m_charsInWindow + 1));
+    if (left != m_leftChar) {
+        m_leftChar = left;
+        invalidateAll();
+    }
+}
+
+void TSynEdit::Impl::ensureCaretVisible()
+{
+    const int rows = std::max(1, m_linesInWindow);
+    if (m_caret.Line < m_topLine)
+        setTopLine(m_caret.Line);
+    else if (m_caret.Line > m_topLine + rows - 1)
+        setTopLine(m_caret.Line - rows + 1);
+
+    const int cols = std::max(1, m_charsInWindow);
+    const int x = charToDisplay(m_caret.Line, m_caret.Char);
+    if (x < m_leftChar)
+        setLeftChar(x);
+    else if (x > m_leftChar + cols - 1)
+        setLeftChar(x - cols + 1);
+}
+
+void TSynEdit::Impl::scrollLineToMiddle(int line)
+{
+    const int rows = std::max(1, m_linesInWindow);
+    if (line < m_topLine || line > m_topLine + rows - 1)
+        setTopLine(line - rows / 2);
+}
+
+void TSynEdit::Impl::scrollToMatch()
+{
+    const int rows = std::max(1, m_linesInWindow);
+    const int line = m_caret.Line;
+    if (line == m_topLine - 1)
+        setTopLine(line);
+    else if (line < m_topLine || line > m_topLine + rows - 1)
+        setTopLine(line - rows / 2);
+
+    const int cols = std::max(1, m_charsInWindow);
+    const int x = charToDisplay(m_caret.Line, m_caret.Char);
+    setLeftChar(x > cols ? x - cols + 1 : 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Words: runs of the highlighter's identifier characters; everything else separates them
+
+TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
+{
+    const TSynIdentChars ident = identChars();
+    auto isWord = [&](char c) { return ident[static_cast<unsigned char>(c)]; };
+    std::string_view text = lineText(pos.Line);
+    const int len = static_cast<int>(text.size());
+    if (pos.Char > len) {
+        if (pos.Line >= lineCount())
+            return pos;
+        // The first word of the next line, or its column 1.
+        text = lineText(pos.Line + 1);
+        const auto at = std::find_if(text.begin(), text.end(), isWord);
+        const int x = at == text.end() ? 1 : static_cast<int>(at - text.begin()) + 1;
+        return {x, pos.Line + 1};
+    }
+    int i = pos.Char - 1;
+    while (i < len && isWord(text[static_cast<std::size_t>(i)]))
+        ++i;
+    while (i < len && !isWord(text[static_cast<std::size_t>(i)]))
+        ++i;
+    return {i + 1, pos.Line};
+}
+
+TBufferCoord TSynEdit::Impl::prevWordPos(TBufferCoord pos) const
+{
+    const TSynIdentChars ident = identChars();
+    auto isWord = [&](char c) { return ident[static_cast<unsigned char>(c)]; };
+    int line = pos.Line;
+    std::string_view text = lineText(line);
+    int x = std::min<int>(pos.Char, static_cast<int>(text.size()) + 1);
+    if (x == 1) {
+        if (line == 1)
+            return {1, 1};
+        --line;
+        text = lineText(line);
+        x = static_cast<int>(text.size()) + 1;
+    }
+    while (x > 1 && !isWord(text[static_cast<std::size_t>(x - 2)]))
+        --x;
+    while (x > 1 && isWord(text[static_cast<std::size_t>(x - 2)]))
+        --x;
+    return {x, line};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement commands
+
+TBufferCoord TSynEdit::Impl::verticalTarget(TBufferCoord pos, int lines) const
+{
+    // Up and down keep the display column, so the caret stays in place across tabs.
+    const int target = std::clamp(pos.Line + lines, 1, lastLine());
+    if (target == pos.Line)
+        return pos;
+    const int x = charToDisplay(pos.Line, pos.Char);
+    return {displayToChar(target, x), target};
+}
+
+bool TSynEdit::Impl::executeMovement(TSynEditorCommand command)
+{
+    const bool extend = command > ecSelection && command < ecSelectAll;
+    const TSynEditorCommand base = extend ? command - ecSelection : command;
+    const int rows = std::max(1, m_linesInWindow);
+    const TBufferCoord c = m_caret;
+    TBufferCoord to = c;
+    switch (base) {
+    case ecLeft:
+        if (c.Char > 1)
+            to.Char = c.Char - 1;
+        else if (c.Line > 1)
+            to = {lineLength(c.Line - 1) + 1, c.Line - 1};
+        break;
+    case ecRight:
+        if ((m_options & eoScrollPastEol) || c.Char <= lineLength(c.Line))
+            to.Char = c.Char + 1;
+        else if (c.Line < lineCount())
+            to = {1, c.Line + 1};
+        break;
+    case ecUp:
+        to = verticalTarget(c, -1);
+        break;
+    case ecDown:
+        to = verticalTarget(c, 1);
+        break;
+    case ecWordLeft:
+        to = prevWordPos(c);
+        break;
+    case ecWordRight:
+        to = nextWordPos(c);
+        break;
+    case ecLineStart:
+        to.Char = 1;
+        break;
+    case ecLineEnd:
+        to.Char = lineLength(c.Line) + 1;
+        break;
+    case ecPageUp:
+        setTopLine(m_topLine - rows);
+        to = verticalTarget(c, -rows);
+        break;
+    case ecPageDown:
+        setTopLine(m_topLine + rows);
+        to = verticalTarget(c, rows);
+        break;
+    case ecPageLeft:
+        to.Char = std::max(1, c.Char - m_charsInWindow);
+        break;
+    case ecPageRight:
+        to.Char = c.Char + m_charsInWindow;
+        break;
+    case ecPageTop:
+        to = verticalTarget(c, m_topLine - c.Line);
+        break;
+    case ecPageBottom:
+        to = verticalTarget(c, std::min(m_topLine + rows - 1, lastLine()) - c.Line);
+        break;
+    case ecEditorTop:
+        to = {1, 1};
+        break;
+    case ecEditorBottom:
+        to = {lineLength(lastLine()) + 1, lastLine()};
+        break;
+    default:
+        return false;
+    }
+    moveCaretTo(to, extend);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSynEdit: caret, columns and geometry
+
+TBufferCoord TSynEdit::CaretXY() const
+{
+    return m_impl->m_caret;
+}
+
+int TSynEdit::CaretX() const
+{
+    return m_impl->m_caret.Char;
+}
+
+int TSynEdit::CaretY() const
+{
+    return m_impl->m_caret.Line;
+}
+
+void TSynEdit::SetCaretXY(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    m_impl->setCaret(pos);
+    m_impl->m_lines.AddGroupBreak();
+}
+
+void TSynEdit::SetCaretX(int x)
+{
+    SetCaretXY({x, m_impl->m_caret.Line});
+}
+
+void TSynEdit::MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool extend)
+{
+    auto sc = m_impl->scope();
+    auto& d = *m_impl;
+    if (extend) {
+        if (!d.selAvail())
+            d.m_anchor = d.clampCaret(from);
+        d.setCaret(to);
+        d.m_movingEnd = d.m_caret;
+    } else {
+        d.setCaret(to);
+        d.collapseAtCaret();
+    }
+    d.m_lines.AddGroupBreak();
+}
+
+int TSynEdit::CharToDisplayColumn(int line, int charIndex) const
+{
+    return m_impl->charToDisplay(line, charIndex);
+}
+
+int TSynEdit::DisplayColumnToChar(int line, int displayColumn) const
+{
+    return m_impl->displayToChar(line, displayColumn);
+}
+
+int TSynEdit::TopLine() const
+{
+    return m_impl->m_topLine;
+}
+
+void TSynEdit::SetTopLine(int line)
+{
+    auto sc = m_impl->scope();
+    m_impl->setTopLine(line);
+}
+
+int TSynEdit::LeftChar() const
+{
+    return m_impl->m_leftChar;
+}
+
+void TSynEdit::SetLeftChar(int column)
+{
+    auto sc = m_impl->scope();
+    m_impl->setLeftChar(column);
+}
+
+int TSynEdit::LinesInWindow() const
+{
+    return m_impl->m_linesInWindow;
+}
+
+void TSynEdit::SetLinesInWindow(int lines)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_linesInWindow = std::max(1, lines);
+    m_impl->setTopLine(m_impl->m_topLine);
+}
+
+int TSynEdit::CharsInWindow() const
+{
+    return m_impl->m_charsInWindow;
+}
+
+void TSynEdit::SetCharsInWindow(int chars)
+{
+    auto sc = m_impl->scope();
+    m_impl->m_charsInWindow = std::max(1, chars);
+}
+
+void TSynEdit::EnsureCursorPosVisible()
+{
+    auto sc = m_impl->scope();
+    m_impl->ensureCaretVisible();
+}
+
+} // namespace syn

@@ -1,0 +1,492 @@
+// Editing commands: typing, line breaks with auto-indent, the deletes, trailing-blank trimming,
+// smart tab delete, Tab and Shift+Tab, and block indent and unindent.
+#include "SynEditImpl.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace syn {
+namespace {
+
+// Drops the trailing blanks (codes 1 to 32) of every '\n'-separated line, in place.
+void trimLines(std::string& block)
+{
+    std::size_t write = 0;
+    std::size_t lastKept = 0; // write position just after the last non-blank of the line
+    for (std::size_t read = 0; read < block.size(); ++read) {
+        const char c = block[read];
+        if (c == '\n') {
+            write = lastKept;
+            block[write++] = '\n';
+            lastKept = write;
+            continue;
+        }
+        block[write++] = c;
+        if (!isBlankByte(c))
+            lastKept = write;
+    }
+    block.resize(lastKept);
+}
+
+// The position reached after walking `offset` bytes of block from its start at (1, firstLine).
+TBufferCoord positionInBlock(std::string_view block, std::size_t offset, int firstLine)
+{
+    int line = firstLine;
+    std::size_t lineStart = 0;
+    const char* p = block.data();
+    const char* const end = p + offset;
+    while (p < end) {
+        const auto* nl =
+            static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (!nl)
+            break;
+        ++line;
+        lineStart = static_cast<std::size_t>(nl - block.data()) + 1;
+        p = nl + 1;
+    }
+    return {static_cast<int>(offset - lineStart) + 1, line};
+}
+
+int leadingBlanks(std::string_view text)
+{
+    int n = 0;
+    while (n < static_cast<int>(text.size()) && isBlankByte(text[static_cast<std::size_t>(n)]))
+        ++n;
+    return n;
+}
+
+bool allBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), isBlankByte);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The edit primitive
+
+TBufferCoord TSynEdit::Impl::editText(TBufferCoord from, TBufferCoord to, std::string_view text,
+                                      TSynChangeReason reason)
+{
+    // Where the inserted text ends, before any trimming.
+    TBufferCoord end = from;
+    if (const auto lastBreak = text.rfind('\n'); lastBreak != std::string_view::npos) {
+        end.Line = from.Line + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        end.Char = static_cast<int>(text.size() - lastBreak);
+    } else {
+        end.Char = from.Char + static_cast<int>(text.size());
+    }
+    if (to < from)
+        to = from;
+
+    const bool trim = (m_options & eoTrimTrailingSpaces) != 0;
+    const std::string_view first = lineText(from.Line);
+    const std::string_view last = lineText(to.Line);
+    const auto fromIndex = static_cast<std::size_t>(from.Char - 1);
+    const auto toIndex = std::min(static_cast<std::size_t>(to.Char - 1), last.size());
+
+    std::string block;
+    block.reserve(fromIndex + text.size() + (last.size() - toIndex));
+    block.append(first.substr(0, std::min(fromIndex, first.size())));
+    if (fromIndex > first.size())
+        block.append(fromIndex - first.size(), ' '); // a caret beyond the end pads with blanks
+    block.append(text);
+    block.append(last.substr(toIndex));
+    if (trim)
+        trimLines(block);
+
+    if (lineCount() == 0) {
+        if (!block.empty() || text.find('\n') != std::string_view::npos) {
+            std::vector<std::string> lines;
+            std::size_t start = 0;
+            for (;;) {
+                const std::size_t stop = std::min(block.find('\n', start), block.size());
+                lines.emplace_back(block.substr(start, stop - start));
+                if (stop == block.size())
+                    break;
+                start = stop + 1;
+            }
+            m_lines.InsertLines(0, lines, reason, state());
+        }
+        return end;
+    }
+
+    // Only the bytes that differ go through the line list, so undo records stay small.
+    const std::string old =
+        m_lines.GetRange({1, from.Line}, {static_cast<int>(last.size()) + 1, to.Line});
+    if (old == block)
+        return end;
+    const std::size_t limit = std::min(old.size(), block.size());
+    std::size_t head = 0;
+    while (head < limit && old[head] == block[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < limit - head && old[old.size() - 1 - tail] == block[block.size() - 1 - tail])
+        ++tail;
+    const TBufferCoord a = positionInBlock(old, head, from.Line);
+    const TBufferCoord b = positionInBlock(old, old.size() - tail, from.Line);
+    m_lines.Replace(a, b, std::string_view(block).substr(head, block.size() - tail - head), reason,
+                    state());
+    return end;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing and line breaks
+
+void TSynEdit::Impl::typeChar(char ch)
+{
+    const auto code = static_cast<unsigned char>(ch);
+    if (m_readOnly || code < 32 || code == 127)
+        return;
+    const std::string_view one(&ch, 1);
+    if (selAvail()) {
+        replaceSelection(one, smNormal, TSynChangeReason::crInsert);
+        return;
+    }
+    const TBufferCoord c = m_caret;
+    TBufferCoord to = c;
+    if (!m_insertMode && c.Char <= lineLength(c.Line))
+        to.Char = c.Char + 1; // overwrite the character under the caret
+    setCaret(editText(c, to, one, TSynChangeReason::crInsert));
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::lineBreak()
+{
+    if (m_readOnly)
+        return;
+    const bool hadSelection = selAvail();
+    if (hadSelection) {
+        m_lines.BeginUndoBlock();
+        deleteSelection(TSynChangeReason::crDelete);
+    }
+    const TBufferCoord c = m_caret;
+    const std::string_view text = lineText(c.Line);
+    int indent = 0;
+    std::string inserted = "\n";
+    if (m_options & eoAutoIndent) {
+        if (text.empty()) {
+            // An empty line inserts no blanks: the caret goes to the indentation above.
+            for (int line = c.Line - 1; line >= 1; --line) {
+                if (const std::string_view above = lineText(line); !above.empty()) {
+                    indent = leadingBlanks(above);
+                    break;
+                }
+            }
+        } else {
+            // A caret inside the indentation keeps the line's own blanks after it.
+            indent = std::min(leadingBlanks(text), c.Char - 1);
+            inserted.append(static_cast<std::size_t>(indent), ' ');
+        }
+    }
+    const int x = std::min(c.Char, static_cast<int>(text.size()) + 1);
+    editText({x, c.Line}, {x, c.Line}, inserted, TSynChangeReason::crLineBreak);
+    if (hadSelection)
+        m_lines.EndUndoBlock();
+    setCaret({indent + 1, c.Line + 1});
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::insertLine()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const int x = std::min(c.Char, lineLength(c.Line) + 1);
+    editText({x, c.Line}, {x, c.Line}, "\n", TSynChangeReason::crLineBreak);
+    setCaret(c);
+    collapseAtCaret();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting
+
+int TSynEdit::Impl::smartTabDeleteTarget(int line, int caretX) const
+{
+    const int indent = caretX - 1;
+    for (int above = line - 1; above >= 1; --above) {
+        const std::string_view text = lineText(above);
+        if (allBlank(text))
+            continue; // a blank line has no indentation to align with
+        if (const int lead = leadingBlanks(text); lead < indent)
+            return lead + 1;
+    }
+    return 1;
+}
+
+void TSynEdit::Impl::deleteLastChar()
+{
+    if (m_readOnly)
+        return;
+    if (selAvail()) {
+        deleteSelection(TSynChangeReason::crDelete);
+        return;
+    }
+    const TBufferCoord c = m_caret;
+    const std::string_view text = lineText(c.Line);
+    const int len = static_cast<int>(text.size());
+    if (c.Char == 1) {
+        if (c.Line > 1) {
+            const int prevLen = lineLength(c.Line - 1);
+            editText({prevLen + 1, c.Line - 1}, {1, c.Line}, {}, TSynChangeReason::crDelete);
+            setCaret({prevLen + 1, c.Line - 1});
+        }
+    } else if ((m_options & eoSmartTabDelete) &&
+               allBlank(text.substr(0, static_cast<std::size_t>(std::min(c.Char - 1, len))))) {
+        const int target = smartTabDeleteTarget(c.Line, c.Char);
+        if (target <= len)
+            editText({target, c.Line}, {std::min(c.Char, len + 1), c.Line}, {},
+                     TSynChangeReason::crDelete);
+        setCaret({target, c.Line});
+    } else if (c.Char > len + 1) {
+        setCaret({c.Char - 1, c.Line}); // beyond the end there is nothing to delete
+    } else {
+        editText({c.Char - 1, c.Line}, c, {}, TSynChangeReason::crDelete);
+        setCaret({c.Char - 1, c.Line});
+    }
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteChar()
+{
+    if (m_readOnly)
+        return;
+    if (selAvail()) {
+        deleteSelection(TSynChangeReason::crDelete);
+        return;
+    }
+    const TBufferCoord c = m_caret;
+    if (c.Char <= lineLength(c.Line))
+        editText(c, {c.Char + 1, c.Line}, {}, TSynChangeReason::crDelete);
+    else if (c.Line < lineCount())
+        editText(c, {1, c.Line + 1}, {}, TSynChangeReason::crDelete); // joins the next line
+    setCaret(c);
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteWord()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const TBufferCoord target = nextWordPos(c);
+    if (c < target && !(target.Line == c.Line && c.Char > lineLength(c.Line)))
+        editText(c, target, {}, TSynChangeReason::crDelete);
+    setCaret(c);
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteLastWord()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const TBufferCoord target = prevWordPos(c);
+    const TBufferCoord to{std::min(c.Char, lineLength(c.Line) + 1), c.Line};
+    if (target < to)
+        editText(target, to, {}, TSynChangeReason::crDelete);
+    setCaret(target);
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteToLineEnd()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const int len = lineLength(c.Line);
+    if (c.Char <= len)
+        editText(c, {len + 1, c.Line}, {}, TSynChangeReason::crDelete);
+    setCaret(c);
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteToLineStart()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const int to = std::min(c.Char, lineLength(c.Line) + 1);
+    if (to > 1)
+        editText({1, c.Line}, {to, c.Line}, {}, TSynChangeReason::crDelete);
+    setCaret({1, c.Line});
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::deleteLine()
+{
+    if (m_readOnly || lineCount() == 0)
+        return;
+    const int line = m_caret.Line;
+    if (lineCount() == 1)
+        editText({1, 1}, {lineLength(1) + 1, 1}, {}, TSynChangeReason::crDelete);
+    else if (line < lineCount())
+        editText({1, line}, {1, line + 1}, {}, TSynChangeReason::crDelete);
+    else
+        editText({lineLength(line - 1) + 1, line - 1}, {lineLength(line) + 1, line}, {},
+                 TSynChangeReason::crDelete);
+    setCaret({1, std::min(line, lastLine())});
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::clearAllUndoable()
+{
+    if (m_readOnly || lineCount() == 0)
+        return;
+    editText({1, 1}, {lineLength(lastLine()) + 1, lastLine()}, {}, TSynChangeReason::crDeleteAll);
+    setCaret({1, 1});
+    collapseAtCaret();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tab and Shift+Tab: smart tabs that align with the words of the lines above, spaces only
+
+void TSynEdit::Impl::tab()
+{
+    if (m_readOnly)
+        return;
+    const int x = m_caret.Char;
+    int n = kTabWidth - (x - 1) % kTabWidth;
+    if (m_options & eoSmartTabs) {
+        for (int line = m_caret.Line - 1; line >= 1; --line) {
+            const std::string_view above = lineText(line);
+            if (static_cast<int>(above.size()) < x)
+                continue;
+            auto i = static_cast<std::size_t>(x - 1);
+            while (i < above.size() && !isBlankByte(above[i]))
+                ++i;
+            while (i < above.size() && isBlankByte(above[i]))
+                ++i;
+            n = static_cast<int>(i) - (x - 1);
+            break;
+        }
+    }
+    const std::string inserted = (m_options & eoTabsToSpaces)
+                                     ? std::string(static_cast<std::size_t>(n), ' ')
+                                     : std::string(1, '\t');
+    replaceSelection(inserted, smNormal, TSynChangeReason::crWhiteSpaceAdd);
+}
+
+void TSynEdit::Impl::shiftTab()
+{
+    if (m_readOnly)
+        return;
+    const TBufferCoord c = m_caret;
+    const int x = c.Char;
+    const std::string_view own = lineText(c.Line);
+    auto blankAt = [&](int column) {
+        return column > static_cast<int>(own.size()) ||
+               isBlankByte(own[static_cast<std::size_t>(column - 1)]);
+    };
+    std::optional<int> target;
+    if (x > 1 && (m_options & eoSmartTabs)) {
+        // The start of the word before column x in the nearest line above that reaches it.
+        for (int line = c.Line - 1; line >= 1 && !target; --line) {
+            const std::string_view above = lineText(line);
+            if (static_cast<int>(above.size()) < x - 1)
+                continue;
+            auto blank = [&](int column) {
+                return isBlankByte(above[static_cast<std::size_t>(column - 1)]);
+            };
+            int j = x - 1;
+            while (j > 1 && blank(j))
+                --j;
+            while (j > 1 && !blank(j - 1))
+                --j;
+            target = j;
+        }
+    }
+    if (!target) {
+        // Back over the blanks of the caret's own line to the previous tab stop.
+        int j = x;
+        while (j > 1 && blankAt(j - 1)) {
+            --j;
+            if ((j - 1) % kTabWidth == 0)
+                break;
+        }
+        target = j;
+    }
+    // Shift+Tab takes away blanks only: text between the target and the caret stays.
+    int i = *target;
+    for (int col = x - 1; col >= i; --col) {
+        if (!blankAt(col)) {
+            i = col + 1;
+            break;
+        }
+    }
+    if (i == x)
+        return;
+    if (i <= static_cast<int>(own.size()))
+        editText({i, c.Line}, {std::min(x, static_cast<int>(own.size()) + 1), c.Line}, {},
+                 TSynChangeReason::crDelete);
+    setCaret({i, c.Line});
+    collapseAtCaret();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Block indent and unindent: one undo step each; the selection keeps covering the same text
+
+void TSynEdit::Impl::blockIndent()
+{
+    if (m_readOnly || !selAvail())
+        return;
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    const int lastConcerned = (e.Char == 1 && e.Line > b.Line) ? e.Line - 1 : e.Line;
+    const std::string spaces(static_cast<std::size_t>(kTabWidth), ' ');
+    std::vector<int> added(static_cast<std::size_t>(lastConcerned - b.Line + 1), 0);
+    m_lines.BeginUndoBlock();
+    for (int line = b.Line; line <= lastConcerned; ++line) {
+        const int before = lineLength(line);
+        editText({1, line}, {1, line}, spaces, TSynChangeReason::crIndent);
+        added[static_cast<std::size_t>(line - b.Line)] = lineLength(line) - before;
+    }
+    m_lines.EndUndoBlock();
+    auto shift = [&](TBufferCoord& p) {
+        if (p.Line >= b.Line && p.Line <= lastConcerned)
+            p.Char += added[static_cast<std::size_t>(p.Line - b.Line)];
+    };
+    shift(m_anchor);
+    shift(m_movingEnd);
+    TBufferCoord caret = m_caret;
+    shift(caret);
+    setCaret(caret);
+}
+
+void TSynEdit::Impl::blockUnindent()
+{
+    if (m_readOnly || !selAvail())
+        return;
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    const int lastConcerned = (e.Char == 1 && e.Line > b.Line) ? e.Line - 1 : e.Line;
+    std::vector<int> removed(static_cast<std::size_t>(lastConcerned - b.Line + 1), 0);
+    bool any = false;
+    for (int line = b.Line; line <= lastConcerned; ++line) {
+        const std::string_view text = lineText(line);
+        int n = 0;
+        while (n < kTabWidth && n < static_cast<int>(text.size()) &&
+               text[static_cast<std::size_t>(n)] == ' ')
+            ++n;
+        removed[static_cast<std::size_t>(line - b.Line)] = n;
+        any = any || n > 0;
+    }
+    if (!any)
+        return;
+    m_lines.BeginUndoBlock();
+    for (int line = b.Line; line <= lastConcerned; ++line)
+        if (const int n = removed[static_cast<std::size_t>(line - b.Line)]; n > 0)
+            editText({1, line}, {n + 1, line}, {}, TSynChangeReason::crUnindent);
+    m_lines.EndUndoBlock();
+    auto shift = [&](TBufferCoord& p) {
+        if (p.Line >= b.Line && p.Line <= lastConcerned)
+            p.Char = std::max(1, p.Char - removed[static_cast<std::size_t>(p.Line - b.Line)]);
+    };
+    shift(m_anchor);
+    shift(m_movingEnd);
+    TBufferCoord caret = m_caret;
+    shift(caret);
+    setCaret(caret);
+}
+
+} // namespace syn

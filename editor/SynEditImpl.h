@@ -1,0 +1,219 @@
+// TSynEdit's private state, shared by the files that implement its areas (caret, editing,
+// selection, clipboard, bookmarks, brackets, search).
+#pragma once
+
+#include "SynEdit.h"
+#include "SynEditSearchEngine.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace syn {
+
+// A byte that counts as a blank for indentation and trimming: codes 1 to 32.
+constexpr bool isBlankByte(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 1 && b <= 32;
+}
+
+struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
+{
+    explicit Impl(TSynEdit& owner);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    TSynEdit& m_owner;
+    TSynEditStringList m_lines;
+    TSynCustomHighlighter* m_highlighter = nullptr;
+    TSynEditKeyStrokes m_keystrokes;
+    IClipboard* m_clipboard = nullptr;
+    TSynEditSearch m_search;
+    std::vector<int> m_matchStarts; // reused by search so a line costs no allocation
+
+    TSynEditorOptions m_options = kDefaultEditorOptions;
+    bool m_readOnly = false;
+    bool m_insertMode = true;
+    TSynSelectionMode m_selectionMode = smNormal;
+    static constexpr int kTabWidth = 4;
+    static constexpr int kRightEdge = 80;
+    static constexpr int kMaxLeftChar = 1024;
+    static constexpr int kMaxUndo = 1024;
+
+    TBufferCoord m_caret;
+    TBufferCoord m_anchor;    // where the selection was begun
+    TBufferCoord m_movingEnd; // follows the caret while the selection is extended
+
+    int m_topLine = 1;
+    int m_leftChar = 1;
+    int m_linesInWindow = 25;
+    int m_charsInWindow = 80;
+
+    std::array<std::optional<TBufferCoord>, 10> m_bookmarks;
+
+    std::vector<TKeyDownHandler> m_keyDownHandlers;
+    std::vector<TKeyPressHandler> m_keyPressHandlers;
+
+    // --- Notifications: gathered while a scope is open, sent once when the outermost closes. ---
+    struct Snapshot
+    {
+        TBufferCoord caret, anchor, movingEnd;
+        int topLine = 1, leftChar = 1;
+        bool insertMode = true;
+        TSynSelectionMode mode = smNormal;
+    };
+    int m_scopeDepth = 0;
+    int m_updateCount = 0;
+    Snapshot m_snapshot;
+    std::uint16_t m_pendingStatus = 0;
+    bool m_invalidAll = false;
+    int m_invalidFirst = 0; // 1-based, 0 = none pending
+    int m_invalidLast = 0;
+
+    class Scope
+    {
+    public:
+        explicit Scope(Impl& d);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Impl& m_d;
+        int m_exceptions;
+    };
+    Scope scope() { return Scope(*this); }
+    void enterScope();
+    void leaveScope(bool flushNow);
+    void flush();
+    void invalidateLines(int first, int last); // 1-based, inclusive
+    void invalidateAll() { m_invalidAll = true; }
+
+    // --- Line list observer and highlighter listener ---
+    void LinesCleared() override;
+    void LinesInserted(int index, int count) override;
+    void LinesDeleted(int index, int count) override;
+    void LinesChanged(int index, int count) override;
+    void UpdateBegun() override;
+    void UpdateEnded() override;
+    void HighlighterAttrChanged() override;
+
+    // --- Highlighter driving (SynEdit.cpp) ---
+    void setHighlighter(TSynCustomHighlighter* highlighter);
+    void scanAll();
+    // Rescans from the line before `first` (0-based); lines up to `lastForced` are always scanned,
+    // later ones until the stored start range equals the new one.
+    void rescan(int first, int lastForced);
+    void scanLine(int index);
+
+    // --- Text access (SynEditCaret.cpp) ---
+    int lineCount() const { return m_lines.Count(); }
+    int lastLine() const { return lineCount() > 0 ? lineCount() : 1; }
+    std::string_view lineText(int line) const; // 1-based; empty when the line does not exist
+    int lineLength(int line) const { return static_cast<int>(lineText(line).size()); }
+    TEditorState state() const { return {m_caret, m_anchor, m_movingEnd, m_selectionMode}; }
+    bool isIdentChar(char c) const;
+    TSynIdentChars identChars() const;
+
+    // --- Caret, movement and view (SynEditCaret.cpp) ---
+    TBufferCoord clampCaret(TBufferCoord pos) const;
+    void setCaret(TBufferCoord pos, bool ensureVisible = true);
+    // Moves the caret as a movement command does: collapses the selection or extends it.
+    void moveCaretTo(TBufferCoord pos, bool extend);
+    void collapseAtCaret();
+    int charToDisplay(int line, int charIndex) const;
+    int displayToChar(int line, int displayColumn) const;
+    int maxTopLine() const;
+    void setTopLine(int line);
+    void setLeftChar(int column);
+    void ensureCaretVisible();
+    // Brings line to about the middle of the window when it is out of view.
+    void scrollLineToMiddle(int line);
+    // The view after a search match: vertical as scrollLineToMiddle (a line just above the window
+    // scrolls in at the top), horizontally back to column 1 unless that hides the caret.
+    void scrollToMatch();
+    TBufferCoord nextWordPos(TBufferCoord pos) const;
+    TBufferCoord prevWordPos(TBufferCoord pos) const;
+    TBufferCoord verticalTarget(TBufferCoord pos, int lines) const;
+    bool executeMovement(TSynEditorCommand command);
+
+    // --- Selection (SynEditSelection.cpp) ---
+    TBufferCoord blockBegin() const;
+    TBufferCoord blockEnd() const;
+    bool selAvail() const;
+    // The columns of a column selection, [left, right), as display columns.
+    void columnBounds(int& left, int& right) const;
+    std::string selText() const; // lines joined by CR LF
+    // Deletes the selection in the current mode; returns where the caret goes.
+    void deleteSelection(TSynChangeReason reason);
+    // Inserts text at the caret as the given mode inserts it; the caret goes after it.
+    void insertInMode(std::string_view text, TSynSelectionMode mode, TSynChangeReason reason);
+    // Deletes the selection and inserts text as one undo step, in the current mode.
+    void replaceSelection(std::string_view text, TSynSelectionMode insertMode,
+                          TSynChangeReason reason);
+    void setBlockBegin(TBufferCoord pos);
+    void setBlockEnd(TBufferCoord pos);
+    void selectAll();
+    bool isPointInSelection(TBufferCoord pos) const;
+    void selectWordAt(TBufferCoord pos);
+    std::string wordAt(TBufferCoord pos) const;
+    void moveSelectionTo(TBufferCoord pos);
+
+    // --- Editing (SynEditEditing.cpp) ---
+    // The one edit primitive: replaces [from, to) by text ('\n' separates lines) through the line
+    // list, padding a `from` beyond the end of its line with spaces and, with
+    // eoTrimTrailingSpaces, storing every line it touches without trailing blanks. Returns the
+    // position just after the inserted text.
+    TBufferCoord editText(TBufferCoord from, TBufferCoord to, std::string_view text,
+                          TSynChangeReason reason);
+    void typeChar(char ch);
+    void lineBreak();
+    void insertLine();
+    void deleteLastChar();
+    void deleteChar();
+    void deleteWord();
+    void deleteLastWord();
+    void deleteToLineEnd();
+    void deleteToLineStart();
+    void deleteLine();
+    void clearAllUndoable();
+    void tab();
+    void shiftTab();
+    void blockIndent();
+    void blockUnindent();
+    int smartTabDeleteTarget(int line, int caretX) const;
+
+    // --- Clipboard (SynEditClipboard.cpp) ---
+    void copyToClipboard();
+    void cutToClipboard();
+    void pasteFromClipboard();
+
+    // --- Bookmarks and brackets ---
+    void setMarkerCommand(int index);
+    void gotoMarker(int index);
+    void setBookMark(int index, TBufferCoord pos);
+    int bookMarkOnLine(int line) const;
+    void matchBracket();
+
+    // --- Undo ---
+    void undo();
+    void redo();
+    void restoreState(const TEditorState& st);
+
+    // --- Search (SynEditSearch.cpp) ---
+    int searchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
+
+    // --- Commands (SynEditCommands.cpp) ---
+    void executeCommand(TSynEditorCommand command, char ch);
+    bool keyDown(std::uint16_t key, TShiftState shift);
+    void keyPress(char ch);
+};
+
+// Splits text at CR LF, lone CR and lone LF and joins the pieces with '\n'.
+std::string NormalizeLineBreaks(std::string_view text);
+
+} // namespace syn

@@ -1,0 +1,34 @@
+// The skip-table string search that finds a text's occurrences in one line of bytes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace syn {
+
+class TSynEditSearch
+{
+public:
+    // Without match case both sides are compared through the code page's lower-case map.
+    void SetPattern(std::string_view pattern, bool matchCase, bool wholeWord);
+    const std::string& Pattern() const { return m_pattern; }
+    int PatternLength() const { return static_cast<int>(m_pattern.size()); }
+    // Replaces `starts` with the 0-based starts of the occurrences in line, found from left to
+    // right without overlap: after an accepted occurrence the scan goes on after its last byte.
+    // With whole word, an occurrence counts only when the bytes around it are not letters or
+    // digits of the code page.
+    void FindAll(std::string_view line, std::vector<int>& starts) const;
+
+private:
+    bool isWholeWord(std::string_view line, std::size_t pos) const;
+
+    std::string m_pattern; // already mapped
+    std::array<unsigned char, 256> m_map{};
+    std::array<std::uint32_t, 256> m_shift{};
+    bool m_wholeWord = false;
+};
+
+} // namespace syn

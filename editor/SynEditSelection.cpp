@@ -1,0 +1,427 @@
+// The selection in its three modes: stream, whole lines and columns; its text, replacing it,
+// and moving it by drag and drop.
+#include "SynEditImpl.h"
+
+#include <algorithm>
+
+namespace syn {
+namespace {
+
+std::string withCrLf(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+int countBreaks(std::string_view text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+} // namespace
+
+TBufferCoord TSynEdit::Impl::blockBegin() const
+{
+    return std::min(m_anchor, m_movingEnd);
+}
+
+TBufferCoord TSynEdit::Impl::blockEnd() const
+{
+    return std::max(m_anchor, m_movingEnd);
+}
+
+bool TSynEdit::Impl::selAvail() const
+{
+    if (m_selectionMode == smColumn)
+        return charToDisplay(m_anchor.Line, m_anchor.Char) !=
+               charToDisplay(m_movingEnd.Line, m_movingEnd.Char);
+    return m_anchor != m_movingEnd;
+}
+
+void TSynEdit::Impl::columnBounds(int& left, int& right) const
+{
+    const int a = charToDisplay(m_anchor.Line, m_anchor.Char);
+    const int m = charToDisplay(m_movingEnd.Line, m_movingEnd.Char);
+    left = std::min(a, m);
+    right = std::max(a, m);
+}
+
+std::string TSynEdit::Impl::selText() const
+{
+    if (!selAvail() || lineCount() == 0)
+        return {};
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    switch (m_selectionMode) {
+    case smNormal: {
+        const TBufferCoord from{std::min(b.Char, lineLength(b.Line) + 1), b.Line};
+        const TBufferCoord to{std::min(e.Char, lineLength(e.Line) + 1), e.Line};
+        return withCrLf(m_lines.GetRange(from, to));
+    }
+    case smLine: {
+        std::string out;
+        for (int line = b.Line; line <= e.Line; ++line) {
+            out += lineText(line);
+            out += "\r\n";
+        }
+        return out;
+    }
+    case smColumn: {
+        int left = 0;
+        int right = 0;
+        columnBounds(left, right);
+        std::string out;
+        for (int line = b.Line; line <= e.Line; ++line) {
+            const std::string_view text = lineText(line);
+            const auto c1 = static_cast<std::size_t>(displayToChar(line, left) - 1);
+            const auto c2 = static_cast<std::size_t>(displayToChar(line, right) - 1);
+            if (c1 < text.size())
+                out += text.substr(c1, std::min(c2, text.size()) - c1);
+            if (line < e.Line)
+                out += "\r\n";
+        }
+        return out;
+    }
+    }
+    return {};
+}
+
+void TSynEdit::Impl::deleteSelection(TSynChangeReason reason)
+{
+    if (!selAvail())
+        return;
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    switch (m_selectionMode) {
+    case smNormal:
+        editText(b, {std::min(e.Char, lineLength(e.Line) + 1), e.Line}, {}, reason);
+        setCaret(b);
+        break;
+    case smLine:
+        if (e.Line < lineCount())
+            editText({1, b.Line}, {1, e.Line + 1}, {}, reason);
+        else if (b.Line > 1)
+            editText({lineLength(b.Line - 1) + 1, b.Line - 1}, {lineLength(e.Line) + 1, e.Line}, {},
+                     reason);
+        else
+            editText({1, 1}, {lineLength(e.Line) + 1, e.Line}, {}, reason);
+        setCaret({1, b.Line});
+        break;
+    case smColumn: {
+        int left = 0;
+        int right = 0;
+        columnBounds(left, right);
+        m_lines.BeginUndoBlock();
+        for (int line = b.Line; line <= e.Line; ++line) {
+            const int len = lineLength(line);
+            const int c1 = displayToChar(line, left);
+            const int c2 = std::min(displayToChar(line, right), len + 1);
+            if (c1 <= len)
+                editText({c1, line}, {c2, line}, {}, reason);
+        }
+        m_lines.EndUndoBlock();
+        setCaret({displayToChar(b.Line, left), b.Line});
+        break;
+    }
+    }
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::insertInMode(std::string_view text, TSynSelectionMode mode,
+                                  TSynChangeReason reason)
+{
+    const TBufferCoord c = m_caret;
+    switch (mode) {
+    case smNormal:
+        setCaret(editText(c, c, text, reason));
+        break;
+    case smLine: {
+        // Whole lines go in before the caret's line.
+        std::string lines(text);
+        if (!lines.empty() && lines.back() != '\n')
+            lines += '\n';
+        editText({1, c.Line}, {1, c.Line}, lines, reason);
+        setCaret({1, c.Line + countBreaks(lines)});
+        break;
+    }
+    case smColumn: {
+        if (!text.empty() && text.back() == '\n')
+            text.remove_suffix(1);
+        const int x = charToDisplay(c.Line, c.Char);
+        m_lines.BeginUndoBlock();
+        TBufferCoord end = c;
+        int line = c.Line;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t stop = std::min(text.find('\n', start), text.size());
+            const std::string_view piece = text.substr(start, stop - start);
+            if (line > lineCount())
+                editText({lineLength(lastLine()) + 1, lastLine()},
+                         {lineLength(lastLine()) + 1, lastLine()}, "\n", reason);
+            end = editText({displayToChar(line, x), line}, {displayToChar(line, x), line}, piece,
+                           reason);
+            if (stop == text.size())
+                break;
+            start = stop + 1;
+            ++line;
+        }
+        m_lines.EndUndoBlock();
+        setCaret(end);
+        break;
+    }
+    }
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::replaceSelection(std::string_view text, TSynSelectionMode insertMode,
+                                      TSynChangeReason reason)
+{
+    if (m_selectionMode == smNormal && insertMode == smNormal) {
+        // One edit: a single change record.
+        if (selAvail()) {
+            const TBufferCoord b = blockBegin();
+            const TBufferCoord e = blockEnd();
+            setCaret(editText(b, {std::min(e.Char, lineLength(e.Line) + 1), e.Line}, text, reason));
+        } else {
+            setCaret(editText(m_caret, m_caret, text, reason));
+        }
+        collapseAtCaret();
+        return;
+    }
+    m_lines.BeginUndoBlock();
+    try {
+        deleteSelection(reason);
+        insertInMode(text, insertMode, reason);
+    } catch (...) {
+        m_lines.EndUndoBlock();
+        throw;
+    }
+    m_lines.EndUndoBlock();
+}
+
+void TSynEdit::Impl::setBlockBegin(TBufferCoord pos)
+{
+    m_anchor = m_movingEnd = clampCaret(pos);
+}
+
+void TSynEdit::Impl::setBlockEnd(TBufferCoord pos)
+{
+    pos = clampCaret(pos);
+    if (m_movingEnd != pos)
+        m_movingEnd = pos;
+}
+
+void TSynEdit::Impl::selectAll()
+{
+    m_anchor = {1, 1};
+    setCaret({lineLength(lastLine()) + 1, lastLine()});
+    m_movingEnd = m_caret;
+}
+
+bool TSynEdit::Impl::isPointInSelection(TBufferCoord pos) const
+{
+    if (!selAvail())
+        return false;
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    switch (m_selectionMode) {
+    case smNormal:
+        return b <= pos && pos < e;
+    case smLine:
+        return pos.Line >= b.Line && pos.Line <= e.Line;
+    case smColumn: {
+        int left = 0;
+        int right = 0;
+        columnBounds(left, right);
+        const int x = charToDisplay(pos.Line, pos.Char);
+        return pos.Line >= b.Line && pos.Line <= e.Line && x >= left && x < right;
+    }
+    }
+    return false;
+}
+
+namespace {
+
+// The word around a column as [start, end), 0-based; start == end when there is none.
+template <class IsWord>
+std::pair<int, int> wordBounds(std::string_view text, int column, IsWord isWord)
+{
+    const int len = static_cast<int>(text.size());
+    int i = column - 1;
+    const bool onWord = i < len && isWord(text[static_cast<std::size_t>(i)]);
+    const bool afterWord = i > 0 && i <= len && isWord(text[static_cast<std::size_t>(i - 1)]);
+    if (!onWord && !afterWord)
+        return {column - 1, column - 1};
+    int start = std::min(i, len);
+    while (start > 0 && isWord(text[static_cast<std::size_t>(start - 1)]))
+        --start;
+    int end = std::min(i, len);
+    while (end < len && isWord(text[static_cast<std::size_t>(end)]))
+        ++end;
+    return {start, end};
+}
+
+} // namespace
+
+void TSynEdit::Impl::selectWordAt(TBufferCoord pos)
+{
+    pos = clampCaret(pos);
+    const TSynIdentChars ident = identChars();
+    const auto [start, end] = wordBounds(
+        lineText(pos.Line), pos.Char, [&](char c) { return ident[static_cast<unsigned char>(c)]; });
+    m_anchor = {start + 1, pos.Line};
+    setCaret({end + 1, pos.Line});
+    m_movingEnd = m_caret;
+    m_lines.AddGroupBreak();
+}
+
+std::string TSynEdit::Impl::wordAt(TBufferCoord pos) const
+{
+    const TSynIdentChars ident = identChars();
+    const std::string_view text = lineText(pos.Line);
+    const auto [start, end] =
+        wordBounds(text, pos.Char, [&](char c) { return ident[static_cast<unsigned char>(c)]; });
+    if (start >= end)
+        return {};
+    return std::string(
+        text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+}
+
+void TSynEdit::Impl::moveSelectionTo(TBufferCoord pos)
+{
+    if (m_readOnly || !selAvail())
+        return;
+    pos = clampCaret(pos);
+    if (isPointInSelection(pos))
+        return;
+    const TBufferCoord b = blockBegin();
+    const TBufferCoord e = blockEnd();
+    const std::string text = NormalizeLineBreaks(selText());
+    const TSynSelectionMode mode = m_selectionMode;
+
+    // Where pos lands once the selection is gone.
+    switch (mode) {
+    case smNormal:
+        if (e <= pos) {
+            if (pos.Line == e.Line)
+                pos = {b.Char + (pos.Char - e.Char), b.Line};
+            else
+                pos.Line -= e.Line - b.Line;
+        }
+        break;
+    case smLine:
+        if (pos.Line > e.Line)
+            pos.Line -= e.Line - b.Line + 1;
+        pos.Char = 1;
+        break;
+    case smColumn: {
+        int left = 0;
+        int right = 0;
+        columnBounds(left, right);
+        const int x = charToDisplay(pos.Line, pos.Char);
+        if (pos.Line >= b.Line && pos.Line <= e.Line && x >= right)
+            pos.Char = displayToChar(pos.Line, x - (right - left));
+        break;
+    }
+    }
+
+    m_lines.BeginUndoBlock();
+    try {
+        deleteSelection(TSynChangeReason::crDragDropInsert);
+        setCaret(pos);
+        const TBufferCoord start = m_caret;
+        insertInMode(text, mode, TSynChangeReason::crDragDropInsert);
+        m_anchor = mode == smLine ? TBufferCoord{1, start.Line} : start;
+        m_movingEnd = m_caret;
+    } catch (...) {
+        m_lines.EndUndoBlock();
+        throw;
+    }
+    m_lines.EndUndoBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSynEdit: selection
+
+TBufferCoord TSynEdit::BlockBegin() const
+{
+    return m_impl->blockBegin();
+}
+
+TBufferCoord TSynEdit::BlockEnd() const
+{
+    return m_impl->blockEnd();
+}
+
+TBufferCoord TSynEdit::SelAnchor() const
+{
+    return m_impl->m_anchor;
+}
+
+TBufferCoord TSynEdit::SelMovingEnd() const
+{
+    return m_impl->m_movingEnd;
+}
+
+void TSynEdit::SetBlockBegin(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    m_impl->setBlockBegin(pos);
+}
+
+void TSynEdit::SetBlockEnd(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    m_impl->setBlockEnd(pos);
+}
+
+bool TSynEdit::SelAvail() const
+{
+    return m_impl->selAvail();
+}
+
+std::string TSynEdit::SelText() const
+{
+    return m_impl->selText();
+}
+
+void TSynEdit::SetSelText(std::string_view text)
+{
+    if (m_impl->m_readOnly)
+        return;
+    auto sc = m_impl->scope();
+    auto& d = *m_impl;
+    const auto reason = d.selAvail() ? TSynChangeReason::crReplace : TSynChangeReason::crInsert;
+    d.replaceSelection(NormalizeLineBreaks(text), d.m_selectionMode, reason);
+}
+
+void TSynEdit::SelectAll()
+{
+    auto sc = m_impl->scope();
+    m_impl->selectAll();
+}
+
+void TSynEdit::SelectWordAt(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    m_impl->selectWordAt(pos);
+}
+
+void TSynEdit::MoveSelectionTo(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    m_impl->moveSelectionTo(pos);
+}
+
+bool TSynEdit::IsPointInSelection(TBufferCoord pos) const
+{
+    return m_impl->isPointInSelection(pos);
+}
+
+} // namespace syn
