@@ -1,0 +1,222 @@
+// Opening, the keys of the open list, accepting and closing.
+#include "CompletionEngine.h"
+
+#include "CompletionKeys.h"
+#include "CompletionMatch.h"
+
+#include <algorithm>
+
+namespace syn {
+
+CompletionEngine::CompletionEngine() : m_self(std::make_shared<CompletionEngine*>(this)) {}
+
+CompletionEngine::~CompletionEngine()
+{
+    *m_self = nullptr;
+}
+
+void CompletionEngine::SetEditor(TSynEdit* editor)
+{
+    if (editor == m_editor)
+        return;
+    m_editor = editor;
+    if (editor == nullptr)
+        return;
+    std::shared_ptr<CompletionEngine*> self = m_self;
+    editor->AddKeyDownHandler([self, editor](std::uint16_t& key, TShiftState shift) {
+        if (*self != nullptr && (*self)->m_editor == editor)
+            (*self)->onEditorKeyDown(key, shift);
+    });
+    editor->AddKeyPressHandler([self, editor](char& ch) {
+        if (*self != nullptr && (*self)->m_editor == editor)
+            (*self)->onEditorKeyPress(ch);
+    });
+}
+
+void CompletionEngine::onEditorKeyDown(std::uint16_t& key, TShiftState shift)
+{
+    if (key == 0 || syn::ShortCut(key, shift) != m_shortCut || m_editor->ReadOnly())
+        return;
+    Execute();
+    m_discardNextChar = true;
+    key = 0;
+}
+
+void CompletionEngine::onEditorKeyPress(char& ch)
+{
+    if (windowVisible() && m_discardNextChar) {
+        m_discardNextChar = false;
+        ch = 0;
+    }
+}
+
+bool CompletionEngine::windowVisible() const
+{
+    return m_window != nullptr && m_window->IsListVisible();
+}
+
+std::string_view CompletionEngine::ShownEntry(int index) const
+{
+    const int line = m_list.LineNumber(index);
+    if (!m_itemList.Has(line))
+        return {};
+    return m_itemList.Get(line);
+}
+
+void CompletionEngine::Execute()
+{
+    if (m_editor == nullptr)
+        return;
+    const TBufferCoord caret = m_editor->CaretXY();
+    const int index = caret.Line - 1;
+    const std::string_view line = (index >= 0 && index < m_editor->Lines().Count())
+                                      ? m_editor->Lines().Get(index)
+                                      : std::string_view{};
+    Open(WordLeftOfCaret(line, caret.Char));
+}
+
+void CompletionEngine::Open(std::string_view word)
+{
+    m_currentWord.assign(word);
+    refilter();
+    if (m_window != nullptr)
+        m_window->ShowList();
+}
+
+void CompletionEngine::refilter()
+{
+    m_list.Filter(m_itemList.Lines(), m_currentWord, m_options);
+}
+
+void CompletionEngine::listChanged()
+{
+    if (m_window != nullptr)
+        m_window->ListChanged();
+}
+
+bool CompletionEngine::KeyDown(std::uint16_t key, TShiftState shift)
+{
+    bool changed = false;
+    switch (ListKeyDownAction(key, shift)) {
+    case ListKeyAction::None:
+        break;
+    case ListKeyAction::First:
+        changed = m_list.SelectFirst();
+        break;
+    case ListKeyAction::Last:
+        changed = m_list.SelectLast();
+        break;
+    case ListKeyAction::Up:
+        changed = m_list.MoveBy(-1);
+        break;
+    case ListKeyAction::Down:
+        changed = m_list.MoveBy(1);
+        break;
+    case ListKeyAction::PageUp:
+        changed = m_list.MoveBy(-CompletionList::kPage);
+        break;
+    case ListKeyAction::PageDown:
+        changed = m_list.MoveBy(CompletionList::kPage);
+        break;
+    case ListKeyAction::Accept:
+        Accept();
+        return false;
+    case ListKeyAction::Close:
+        Close();
+        return false;
+    case ListKeyAction::Backspace:
+        if (!m_currentWord.empty()) {
+            m_currentWord.pop_back();
+            refilter();
+            changed = true;
+            if (m_editor != nullptr)
+                m_editor->ExecuteCommand(ecDeleteLastChar);
+        }
+        break;
+    case ListKeyAction::FocusScrollBar:
+        if (m_window != nullptr)
+            m_window->FocusScrollBar();
+        return false;
+    }
+    if (changed)
+        listChanged();
+    return true;
+}
+
+void CompletionEngine::KeyPress(char ch)
+{
+    switch (ListCharActionFor(static_cast<unsigned char>(ch))) {
+    case ListCharAction::Accept:
+        Accept();
+        break;
+    case ListCharAction::Append:
+        m_currentWord.push_back(ch);
+        refilter();
+        listChanged();
+        if (m_editor != nullptr)
+            m_editor->ExecuteCommand(ecChar, ch);
+        break;
+    case ListCharAction::PassToEditor:
+        if (m_editor != nullptr)
+            m_editor->ExecuteCommand(ecChar, ch);
+        break;
+    case ListCharAction::Close:
+        Close();
+        break;
+    }
+}
+
+void CompletionEngine::MousePress(int y, int rowHeight)
+{
+    if (m_list.PressAt(y, rowHeight))
+        listChanged();
+}
+
+void CompletionEngine::Wheel(int delta, bool ctrlHeld, int linesPerNotch)
+{
+    const int notches = m_wheel.Add(delta);
+    if (m_list.Wheel(notches, WheelStep(linesPerNotch, ctrlHeld)))
+        listChanged();
+}
+
+void CompletionEngine::Scrolled(int topRow)
+{
+    m_list.SetTopRow(topRow);
+    listChanged();
+}
+
+void CompletionEngine::Accept()
+{
+    const int line = m_list.SelectedLineNumber();
+    const bool available = m_useInsertList ? m_insertList.Has(line) : m_itemList.Has(line);
+    if (m_editor == nullptr || !available) {
+        // Nothing to take: the typed word stays as it was.
+        Close();
+        if (m_beep != nullptr)
+            m_beep->MessageBeep(MB_ICONINFORMATION);
+        return;
+    }
+    const std::string text =
+        m_useInsertList ? m_insertList.Get(line)
+                        : std::string(MatchText(m_itemList.Get(line), m_options.usePrettyText));
+
+    const TBufferCoord caret = m_editor->CaretXY();
+    const int wordLength = static_cast<int>(m_currentWord.size());
+    m_editor->SetBlockBegin(TBufferCoord{std::max(1, caret.Char - wordLength), caret.Line});
+    m_editor->SetBlockEnd(caret);
+    m_editor->SetSelText(text);
+    const TBufferCoord after = m_editor->CaretXY();
+
+    if (m_window != nullptr)
+        m_window->ReturnFocusToEditor();
+    m_editor->SetCaretXY(after);
+    m_editor->SetBlockBegin(after);
+}
+
+void CompletionEngine::Close()
+{
+    if (m_window != nullptr)
+        m_window->CloseList();
+}
+
+} // namespace syn
