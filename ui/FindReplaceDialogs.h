@@ -1,0 +1,111 @@
+// The modeless find and replace dialogs: they keep their texts, options and place between uses,
+// and report each button press with the options it carries.
+#pragma once
+
+#include "SynEditSearchDialogs.h"
+
+#include <QDialog>
+#include <QPoint>
+
+#include <optional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+
+class TFindReplaceDialogBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxTextLength = 255;
+
+    // Shows the dialog without blocking the window: where the user last left it, with what it
+    // held; a dialog that is showing comes to the front.
+    void Execute();
+
+    // The text to look for, in the script's bytes.
+    std::string FindText() const;
+    void SetFindText(const std::string& text);
+    // The options of the last press (frDown, frMatchCase, frWholeWord, frReplace, frReplaceAll).
+    syn::TFindOptions Options() const { return m_options; }
+    void SetOptions(syn::TFindOptions options);
+
+    QLineEdit* FindEdit() const { return m_findEdit; }
+    QCheckBox* WholeWordBox() const { return m_wholeWord; }
+    QCheckBox* MatchCaseBox() const { return m_matchCase; }
+    QPushButton* FindNextButton() const { return m_findNext; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+signals:
+    // Find Next was pressed.
+    void OnFind();
+
+protected:
+    explicit TFindReplaceDialogBase(QWidget* parent);
+    // Rebuilds the options from the controls, with the press's own flags.
+    void press(syn::TFindOptions pressFlags);
+    virtual syn::TFindOptions directionFromControls() const { return syn::frDown; }
+    virtual void showDirection(bool /*down*/) {}
+    void hideEvent(QHideEvent* event) override;
+    void updateButtons();
+
+    QLineEdit* m_findEdit = nullptr;
+    QCheckBox* m_wholeWord = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QPushButton* m_findNext = nullptr;
+    QPushButton* m_cancel = nullptr;
+
+private:
+    syn::TFindOptions m_options = syn::frDown;
+    std::optional<QPoint> m_lastPos;
+};
+
+class TFindDialog final : public TFindReplaceDialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit TFindDialog(QWidget* parent);
+
+    QRadioButton* UpButton() const { return m_up; }
+    QRadioButton* DownButton() const { return m_down; }
+
+protected:
+    syn::TFindOptions directionFromControls() const override;
+    void showDirection(bool down) override;
+
+private:
+    QRadioButton* m_up = nullptr;
+    QRadioButton* m_down = nullptr;
+};
+
+class TReplaceDialog final : public TFindReplaceDialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit TReplaceDialog(QWidget* parent);
+
+    std::string ReplaceText() const;
+    void SetReplaceText(const std::string& text);
+
+    QLineEdit* ReplaceEdit() const { return m_replaceEdit; }
+    QPushButton* ReplaceButton() const { return m_replace; }
+    QPushButton* ReplaceAllButton() const { return m_replaceAll; }
+
+signals:
+    // Replace or Replace All was pressed; Options() tells which.
+    void OnReplace();
+
+private:
+    QLineEdit* m_replaceEdit = nullptr;
+    QPushButton* m_replace = nullptr;
+    QPushButton* m_replaceAll = nullptr;
+};
+
+} // namespace ui

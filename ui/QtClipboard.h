@@ -1,0 +1,30 @@
+// The editor's clipboard on the desktop's clipboard: plain text and the editor's private format.
+#pragma once
+
+#include "SynEditPlatform.h"
+
+#include <QString>
+
+#include <string_view>
+
+namespace ui {
+
+// The private format's MIME type. Qt on Windows registers the clipboard format named after the
+// value, so other editors of the same kind see it there; the same type serves on every platform.
+inline constexpr const char* kSynEditMimeType =
+    "application/x-qt-windows-mime;value=\"SynEdit Control Block Type\"";
+
+class QtClipboard final : public syn::IClipboard
+{
+public:
+    bool SetText(const std::string& plainText, const std::string& privateData) override;
+    bool GetText(std::optional<std::string>& plainText,
+                 std::optional<std::string>& privateData) override;
+};
+
+// Script bytes as text of the desktop and back, through the script code page; a character the
+// code page lacks becomes "?".
+QString DecodeBytes(std::string_view bytes);
+std::string EncodeText(const QString& text);
+
+} // namespace ui

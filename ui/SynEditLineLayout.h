@@ -1,0 +1,61 @@
+// One line of text as the painter draws it: runs of display cells that share one look.
+#pragma once
+
+#include "SynEditHighlighter.h"
+#include "SynEditTypes.h"
+
+#include <QString>
+
+#include <climits>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+// Display cells with one look. Tabs are already expanded to blanks, bytes decoded through the
+// code page: Text holds one character per cell.
+struct TextRun
+{
+    int Column = 1; // first display column, from 1
+    QString Text;
+    syn::TColor Foreground = syn::clNone; // clNone: the editor's colour
+    syn::TColor Background = syn::clNone;
+    syn::TFontStyles Style;
+    bool Selected = false;
+
+    int EndColumn() const { return Column + static_cast<int>(Text.size()); }
+};
+
+// Display columns [Begin, End) of one line; End is kNoEnd when it runs to the window's edge.
+struct ColumnSpan
+{
+    static constexpr int kNoEnd = INT_MAX;
+    int Begin = 0;
+    int End = 0;
+    bool empty() const { return End <= Begin; }
+    bool contains(int column) const { return column >= Begin && column < End; }
+};
+
+struct LineLayoutRequest
+{
+    std::string_view Text;
+    int LineIndex = 0;       // from 0, as the highlighter counts
+    std::intptr_t Range = 0; // the highlighter range stored at the line's start
+    int FirstColumn = 1;     // the visible display columns, inclusive
+    int LastColumn = INT_MAX;
+    ColumnSpan Selection; // selected display columns of this line
+    int TabWidth = 4;
+};
+
+// Walks the line's tokens with the highlighter (none: the editor's look for all of it) and
+// returns the runs that reach into the visible columns, cut where the look or the selection
+// changes. The walk stops after the last visible column, so a long line costs only its visible
+// part plus the bytes before it.
+std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
+                                syn::TSynCustomHighlighter* highlighter);
+
+// The display column just after the line's last character.
+int LineEndColumn(std::string_view text, int tabWidth);
+
+} // namespace ui

@@ -1,0 +1,156 @@
+// The editor control on screen: paints a TSynEdit with its highlighter and gutter, and turns
+// keys, mouse and wheel into the editor's operations.
+#pragma once
+
+#include "MessageBoxes.h"
+#include "SynEdit.h"
+#include "SynEditLineLayout.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QFont>
+#include <QPointer>
+#include <QRawFont>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+
+namespace ui {
+
+class SynEditView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit SynEditView(QWidget* parent = nullptr);
+    ~SynEditView() override;
+
+    syn::TSynEdit& Editor() { return *m_editor; }
+    const syn::TSynEdit& Editor() const { return *m_editor; }
+
+    // --- Geometry in pixels ---
+    int LineHeight() const { return m_lineHeight; }
+    int CharWidth() const { return m_charWidth; }
+    // With line numbers: left offset 8 + right offset 2 + 4 characters + 2.
+    int GutterWidth() const { return m_gutterWidth; }
+    // Where the first visible display column starts, in the viewport.
+    int TextOffset() const { return m_gutterWidth + kTextMargin; }
+    // The caret's top-left corner in this widget's coordinates (mapToGlobal works on it).
+    QPoint CaretPixelPos() const;
+    // The text position under a point of the viewport.
+    syn::TBufferCoord PixelsToBuffer(QPoint viewportPos) const;
+
+    // --- Focus and caret ---
+    // Keeps the caret drawn while another window (the completion list) has the focus.
+    void SetAlwaysShowCaret(bool value);
+    bool AlwaysShowCaret() const { return m_alwaysShowCaret; }
+    // The editor's focus operation focuses this widget instead, while it is set.
+    void SetFocusRedirect(QWidget* target);
+    QWidget* FocusRedirect() const { return m_focusRedirect; }
+    void FocusEditor();
+
+    // Errors from keys and mouse are shown in this box (the application's box when none).
+    void SetErrorBox(IErrorBox* box) { m_errorBox = box; }
+
+    // --- What the painter draws ---
+    const QFont& TextFont() const { return m_font; }
+    const QFont& GutterFont() const { return m_gutterFont; }
+    // The runs of a visible or invisible line (1-based), as the painter draws them.
+    std::vector<TextRun> LineRuns(int line) const;
+    // The selected display columns of a line.
+    ColumnSpan SelectionColumns(int line) const;
+    // The scroll hint window, shown while the vertical scroll box is dragged.
+    QLabel* ScrollHint() const { return m_scrollHint; }
+
+    // Routes one key press as the window's editor does after the menu had its turn: the key
+    // handlers and key map of the core, then typing. Returns whether the key was used.
+    bool HandleKey(const QKeyEvent& event);
+
+signals:
+    // The core's status changes (scCaretX, scModified, ...), for status bars and pop-ups.
+    void statusChanged(quint16 changes);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    static constexpr int kTextMargin = 2;
+
+    void setFonts();
+    void updateWindowSize();
+    void updateScrollBars();
+    void onStatusChange(std::uint16_t changes);
+    void onInvalidate(int first, int last);
+    void restartCaretBlink();
+    bool caretShown() const;
+    QRect caretRect() const;
+    void updateScrollHint();
+
+    void paintGutter(QPainter& painter, const QRect& dirty, int firstLine, int lastLine);
+    void paintLine(QPainter& painter, int line, int y);
+    void paintRun(QPainter& painter, const TextRun& run, int y);
+    void paintCaret(QPainter& painter);
+    void paintBookmark(QPainter& painter, int index, int y);
+    const QRawFont& rawFont(syn::TFontStyles style) const;
+
+    QColor editorBackground() const;
+    QColor editorForeground() const;
+    int columnToX(int displayColumn) const;
+    void guarded(const std::function<void()>& entry);
+    void autoScroll(QPoint viewportPos);
+
+    std::unique_ptr<syn::TSynEdit> m_editor;
+    QFont m_font;
+    QFont m_gutterFont;
+    std::array<QRawFont, 4> m_rawFonts; // regular, bold, italic, bold italic
+    int m_charWidth = 8;
+    int m_lineHeight = 16;
+    int m_ascent = 12;
+    int m_gutterWidth = 44;
+
+    bool m_alwaysShowCaret = false;
+    bool m_caretBlinkOn = true;
+    QBasicTimer m_caretTimer;
+    QPointer<QWidget> m_focusRedirect;
+    IErrorBox* m_errorBox = nullptr;
+    bool m_syncingScrollBars = false;
+
+    // Mouse state.
+    enum class MouseMode
+    {
+        None,
+        Selecting,
+        DragPending,
+        Dragging
+    };
+    MouseMode m_mouseMode = MouseMode::None;
+    QPoint m_pressPos;
+    syn::TBufferCoord m_dropPos;
+    QBasicTimer m_scrollTimer;
+    QPoint m_lastMousePos;
+    QPoint m_wheelRemainder;
+    QRect m_paintedCaret;
+
+    QLabel* m_scrollHint = nullptr;
+};
+
+} // namespace ui
