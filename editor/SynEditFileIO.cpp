@@ -23,7 +23,6 @@ constexpr std::string_view kStreamReadError = "Stream read error";
 constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
 constexpr std::string_view kStreamWriteError = "Stream write error";
 
-constexpr std::size_t kWriteBufferSize = std::size_t{1} << 20;
 constexpr std::size_t kMinReadBuffer = std::size_t{1} << 16;
 constexpr int kMaxSymlinkDepth = 40;
 constexpr int kTempNameAttempts = 100;
@@ -168,25 +167,21 @@ FileBytes ReadWholeFile(const std::string& fileName)
 }
 
 FileWriter::FileWriter(int fd)
-    : m_fd(fd), m_buffer(std::make_unique_for_overwrite<char[]>(kWriteBufferSize))
+    : m_fd(fd), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
 
 FileWriter::~FileWriter() = default;
 
-void FileWriter::write(std::string_view bytes)
+void FileWriter::writeLarge(std::string_view bytes)
 {
-    if (bytes.empty())
+    flush();
+    if (bytes.size() >= kBufferSize) {
+        writeAll(m_fd, bytes.data(), bytes.size());
         return;
-    if (bytes.size() > kWriteBufferSize - m_used) {
-        flush();
-        if (bytes.size() >= kWriteBufferSize) {
-            writeAll(m_fd, bytes.data(), bytes.size());
-            return;
-        }
     }
-    std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
-    m_used += bytes.size();
+    std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
+    m_used = bytes.size();
 }
 
 void FileWriter::flush()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,10 +29,23 @@ public:
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
 
-    void write(std::string_view bytes);
+    // Most pieces are short lines: they are copied inline, and only a full buffer is written.
+    void write(std::string_view bytes)
+    {
+        if (bytes.size() <= kBufferSize - m_used) {
+            if (!bytes.empty())
+                std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+            m_used += bytes.size();
+            return;
+        }
+        writeLarge(bytes);
+    }
     void flush();
 
 private:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    void writeLarge(std::string_view bytes);
+
     int m_fd;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;

@@ -1,0 +1,285 @@
+// The line list against the raw system calls: loading and saving a 100 MB script, the memory
+// a loaded script holds, Enter in a long text, and a compound change of every line and its undo.
+#include "JassGenerator.h"
+#include "SynEditTextBuffer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using syn::TBufferCoord;
+using syn::TSynChangeReason;
+using syn::TSynEditStringList;
+
+constexpr std::size_t kScriptBytes = std::size_t{100} << 20;
+
+struct Corpus
+{
+    std::string bytes = GenerateJassScript(kScriptBytes, 7);
+    fs::path dir = fs::temp_directory_path() / ("bench-buffer-" + std::to_string(::getpid()));
+    std::string input = (dir / "input.j").string();
+    std::string output = (dir / "output.j").string();
+
+    Corpus()
+    {
+        fs::create_directories(dir);
+        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            throw std::runtime_error("cannot write the corpus");
+        ::close(fd);
+    }
+    ~Corpus()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+Corpus& TheCorpus()
+{
+    static Corpus corpus;
+    return corpus;
+}
+
+std::size_t ReadAndCountLines(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+    ::lseek(fd, 0, SEEK_SET);
+    auto buffer = std::make_unique_for_overwrite<char[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, buffer.get() + got, size - got);
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    std::size_t lines = 0;
+    for (const char* p = buffer.get();
+         const void* hit = std::memchr(p, '\n', size - static_cast<std::size_t>(p - buffer.get()));
+         p = static_cast<const char*>(hit) + 1)
+        ++lines;
+    return lines;
+}
+
+void BM_RawReadAndCountLines(benchmark::State& state)
+{
+    const Corpus& corpus = TheCorpus();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAndCountLines(corpus.input));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes.size()));
+}
+
+void BM_LoadFromFile(benchmark::State& state)
+{
+    const Corpus& corpus = TheCorpus();
+    for (auto _ : state) {
+        auto list = std::make_unique<TSynEditStringList>();
+        list->LoadFromFile(corpus.input);
+        benchmark::DoNotOptimize(list->Count());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes.size()));
+}
+
+void RawWrite(const Corpus& corpus, bool sync)
+{
+    const int fd = ::open(corpus.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    benchmark::DoNotOptimize(::write(fd, corpus.bytes.data(), corpus.bytes.size()));
+    if (sync)
+        ::fsync(fd);
+    ::close(fd);
+}
+
+void BM_RawWrite(benchmark::State& state)
+{
+    const Corpus& corpus = TheCorpus();
+    for (auto _ : state)
+        RawWrite(corpus, state.range(0) != 0);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes.size()));
+}
+
+void BM_SaveToFile(benchmark::State& state)
+{
+    const Corpus& corpus = TheCorpus();
+    TSynEditStringList list;
+    list.LoadFromFile(corpus.input);
+    for (auto _ : state)
+        list.SaveToFile(corpus.output);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes.size()));
+}
+
+long StatusKiB(const char* field)
+{
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long value = -1;
+    const std::size_t length = std::strlen(field);
+    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
+        if (std::strncmp(line, field, length) == 0)
+            value = std::strtol(line + length + 1, nullptr, 10);
+    if (f != nullptr)
+        std::fclose(f);
+    return value;
+}
+
+// Run in a process of its own: the high-water mark of a process that only loads the file.
+int MeasurePeak(const char* path)
+{
+    const long before = StatusKiB("VmHWM");
+    TSynEditStringList list;
+    list.LoadFromFile(path);
+    std::printf("%ld %ld %ld\n", before, StatusKiB("VmHWM"), static_cast<long>(list.Count()));
+    return 0;
+}
+
+void BM_PeakMemoryHoldingTheScript(benchmark::State& state)
+{
+    const Corpus& corpus = TheCorpus();
+    long before = 0;
+    long peak = 0;
+    long lines = 0;
+    for (auto _ : state) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            throw std::runtime_error("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string flag = "--measure-peak";
+        std::string path = corpus.input;
+        char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
+            throw std::runtime_error("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        char out[128] = {};
+        const ssize_t n = ::read(fds[0], out, sizeof out - 1);
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (n <= 0 || std::sscanf(out, "%ld %ld %ld", &before, &peak, &lines) != 3)
+            throw std::runtime_error("no figure from the child");
+    }
+    const double size = static_cast<double>(corpus.bytes.size());
+    state.counters["file_MiB"] = size / (1 << 20);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["peak_MiB"] = static_cast<double>(peak) / 1024;
+    state.counters["peak_over_size"] = static_cast<double>(peak) * 1024 / size;
+    state.counters["process_before_MiB"] = static_cast<double>(before) / 1024;
+}
+
+// Enter in the middle of a text of n lines, and the break taken out again.
+void BM_EnterMidText(benchmark::State& state)
+{
+    const auto lines = static_cast<int>(state.range(0));
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "    call DoNothing()\n";
+    TSynEditStringList list;
+    list.SetText(text);
+    list.SetMaxUndo(0);
+    const int mid = lines / 2;
+    for (auto _ : state) {
+        list.Replace({5, mid}, {5, mid}, "\n", TSynChangeReason::crLineBreak, {});
+        list.Replace({5, mid}, {1, mid + 1}, "", TSynChangeReason::crDelete, {});
+    }
+}
+
+constexpr int kCompoundLines = 1'000'000;
+
+void ReplaceEveryLine(TSynEditStringList& list)
+{
+    list.BeginUndoBlock();
+    for (int line = 1; line <= list.Count(); ++line)
+        list.Replace({5, line}, {9, line}, "CALL", TSynChangeReason::crReplace, {});
+    list.EndUndoBlock();
+}
+
+std::string CompoundText()
+{
+    std::string text;
+    for (int i = 0; i < kCompoundLines; ++i)
+        text += "    call DoSomething(" + std::to_string(i) + ")\n";
+    return text;
+}
+
+void BM_CompoundChangeOfEveryLine(benchmark::State& state)
+{
+    const std::string text = CompoundText();
+    TSynEditStringList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.SetText(text);
+        state.ResumeTiming();
+        ReplaceEveryLine(list);
+    }
+    state.counters["lines"] = kCompoundLines;
+}
+
+void BM_UndoCompoundChangeOfEveryLine(benchmark::State& state)
+{
+    const std::string text = CompoundText();
+    TSynEditStringList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.SetText(text);
+        ReplaceEveryLine(list);
+        state.ResumeTiming();
+        if (!list.Undo(true) || list.Get(0) != "    call DoSomething(0)")
+            state.SkipWithError("undo did not restore the text");
+    }
+    state.counters["lines"] = kCompoundLines;
+}
+
+BENCHMARK(BM_RawReadAndCountLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawWrite)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("fsync")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SaveToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PeakMemoryHoldingTheScript)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EnterMidText)->Arg(100)->Arg(1'000'000);
+BENCHMARK(BM_CompoundChangeOfEveryLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoCompoundChangeOfEveryLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--measure-peak") == 0)
+        return MeasurePeak(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
