@@ -196,7 +196,7 @@ struct TSynEditStringList::Impl
         return {static_cast<int>(lines.text(lines.size() - 1).size()) + 1, lines.size()};
     }
 
-    // Takes back one recorded change; returns nothing of interest.
+    // Takes back one recorded change.
     void revert(const detail::UndoChange& c, std::string_view removed, std::string_view inserted)
     {
         if (c.wholeLines) {
