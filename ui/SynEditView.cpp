@@ -82,7 +82,27 @@ SynEditView::~SynEditView()
     m_editor->OnInvalidate = nullptr;
 }
 
+syn::TSynEdit& SynEditView::Editor()
+{
+    return *m_editor;
+}
+
+const syn::TSynEdit& SynEditView::Editor() const
+{
+    return *m_editor;
+}
+
 // --- Fonts and geometry ---
+
+int SynEditView::LineHeight() const
+{
+    return m_lineHeight;
+}
+
+int SynEditView::CharWidth() const
+{
+    return m_charWidth;
+}
 
 void SynEditView::setFonts()
 {

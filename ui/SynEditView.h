@@ -29,12 +29,12 @@ public:
     explicit SynEditView(QWidget* parent = nullptr);
     ~SynEditView() override;
 
-    syn::TSynEdit& Editor() { return *m_editor; }
-    const syn::TSynEdit& Editor() const { return *m_editor; }
+    syn::TSynEdit& Editor();
+    const syn::TSynEdit& Editor() const;
 
     // --- Geometry in pixels ---
-    int LineHeight() const { return m_lineHeight; }
-    int CharWidth() const { return m_charWidth; }
+    int LineHeight() const;
+    int CharWidth() const;
     // With line numbers: left offset 8 + right offset 2 + 4 characters + 2.
     int GutterWidth() const { return m_gutterWidth; }
     // Where the first visible display column starts, in the viewport.
