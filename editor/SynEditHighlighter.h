@@ -100,7 +100,8 @@ public:
     virtual void ClearRange() {}
 
     // What the base provides.
-    void ScanToLineEnd();
+    // Runs NextToken until AtLineEnd; a highlighter may do the same faster.
+    virtual void ScanToLineEnd();
     int AttrCount() const { return static_cast<int>(m_attributes.size()); }
     TSynHighlighterAttributes* Attribute(int index) const;
 

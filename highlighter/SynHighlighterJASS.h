@@ -4,8 +4,10 @@
 #include "SynEditHighlighter.h"
 #include "SynHighlighterJASSCharTables.h"
 #include "SynHighlighterJASSKeywords.h"
+#include "SynHighlighterJASSWordScan.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,22 @@ enum TJassTokenKind : std::uint8_t
     jtString = 6, // a double-quoted literal
     jtSymbol = 7, // an operator or punctuation
     jtOther = 8,  // any other byte
+};
+
+// The scanning rules; the rule table gives one for every first byte of a token.
+enum class TScanRule : std::uint8_t
+{
+    LineEnd,
+    Space,
+    LineFeed,
+    CarriageReturn,
+    Symbol,
+    Slash,
+    Number,
+    Identifier,
+    SingleQuote,
+    DoubleQuote,
+    Other,
 };
 
 class TSynJASSSyn : public TSynCustomHighlighter
@@ -49,6 +67,7 @@ public:
     int TokenKindCode() const override { return FTokenKind; }
     int TokenStartIndex() const override { return FTokenStart; }
     void NextToken() override;
+    void ScanToLineEnd() override;
     // The view is the whole line: its end is the line end, and a NUL inside it is an ordinary
     // byte. The caller keeps the bytes alive and unchanged while it reads this line's tokens.
     void StartLine(std::string_view lineText, int lineIndex) override;
@@ -62,9 +81,43 @@ public:
     int LineIndex() const { return FLineIndex; }
 
     // Keyword recognition over the current line.
-    std::int32_t HashIdentifier(int pos);
+    std::int32_t HashIdentifier(int pos)
+    {
+        const char* const text = FLineText.data();
+        std::int32_t sum = 0;
+        int end = pos;
+        // Whole words while they fit in the line: no branch per byte.
+        while (end + 8 <= m_lineLength) {
+            const std::uint64_t word = wordscan::LoadWord(text + end);
+            const std::uint64_t ident = wordscan::IdentifierBytes(word);
+            if (ident == wordscan::kHigh) {
+                sum += wordscan::HashOfBytes(word);
+                end += 8;
+                continue;
+            }
+            const int count = std::countr_zero(~ident & wordscan::kHigh) / 8;
+            const std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
+            FIdentLen = end + count - pos;
+            return sum + wordscan::HashOfBytes(word & kept);
+        }
+        for (; end < m_lineLength; ++end) {
+            const std::int32_t value = IdentCharHash[static_cast<unsigned char>(text[end])];
+            if (value == 0)
+                break;
+            sum += value;
+        }
+        FIdentLen = end - pos;
+        return sum;
+    }
     bool MatchesKeyword(std::string_view word) const;
-    TJassTokenKind ClassifyIdentifier(int pos);
+    TJassTokenKind ClassifyIdentifier(int pos)
+    {
+        FIdentStart = pos;
+        const std::int32_t hash = HashIdentifier(pos);
+        if (hash >= kKeywordTableSize)
+            return jtIdentifier;
+        return (this->*FKeywordTable[static_cast<std::size_t>(hash)])();
+    }
     int IdentStart() const { return FIdentStart; }
     int IdentLen() const { return FIdentLen; }
 
@@ -77,7 +130,6 @@ public:
     TSynHighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
 private:
-    using TScanRule = void (TSynJASSSyn::*)();
     using TKeywordCheck = TJassTokenKind (TSynJASSSyn::*)();
 
     void BuildKeywordTable();
@@ -86,19 +138,17 @@ private:
     TJassTokenKind KeywordDefault();
     template <std::size_t Index> TJassTokenKind KeywordCheck();
 
-    // The scanning rules, one per class of first byte.
-    void LineEndRule();
-    void SpaceRule();
-    void LineFeedRule();
-    void CarriageReturnRule();
-    void SymbolRule();
-    void SlashRule();
-    void NumberRule();
-    void IdentifierRule();
-    void SingleQuoteRule();
-    void DoubleQuoteRule();
-    void OtherRule();
-    void LiteralRule(char quote, TJassTokenKind kind);
+    // Measures the token at pos: advances pos past it and returns its kind.
+    TJassTokenKind ScanToken(std::int32_t& pos);
+    // The rules, each starting with pos at the token's first byte.
+    TJassTokenKind SpaceRule(std::int32_t& pos) const;
+    TJassTokenKind CarriageReturnRule(std::int32_t& pos) const;
+    TJassTokenKind SymbolRule(std::int32_t& pos) const;
+    TJassTokenKind SlashRule(std::int32_t& pos) const;
+    TJassTokenKind NumberRule(std::int32_t& pos) const;
+    TJassTokenKind IdentifierRule(std::int32_t& pos);
+    TJassTokenKind LiteralRule(std::int32_t& pos, char quote, TJassTokenKind kind) const;
+    TJassTokenKind OtherRule(std::int32_t& pos) const;
 
     // The byte at pos, or NUL past the end of the line.
     unsigned char ByteAt(int pos) const

@@ -33,4 +33,14 @@ inline constexpr TJassCharTables kJassCharTables = BuildCharTables();
 inline constexpr const std::array<bool, 256>& IdentCharFlags = kJassCharTables.identFlags;
 inline constexpr const std::array<std::int32_t, 256>& IdentCharHash = kJassCharTables.identHash;
 
+// The scanner relies on this: a byte has a hash value exactly when it is an identifier byte.
+constexpr bool HashMarksIdentifierBytes()
+{
+    for (std::size_t b = 0; b < 256; ++b)
+        if (IdentCharFlags[b] != (IdentCharHash[b] != 0))
+            return false;
+    return true;
+}
+static_assert(HashMarksIdentifierBytes());
+
 } // namespace syn

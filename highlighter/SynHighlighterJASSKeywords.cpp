@@ -5,21 +5,6 @@
 
 namespace syn {
 
-std::int32_t TSynJASSSyn::HashIdentifier(int pos)
-{
-    const int start = pos;
-    std::int32_t sum = 0;
-    while (pos < m_lineLength) {
-        const auto c = static_cast<unsigned char>(FLineText[static_cast<std::size_t>(pos)]);
-        if (!IdentCharFlags[c])
-            break;
-        sum += IdentCharHash[c];
-        ++pos;
-    }
-    FIdentLen = pos - start;
-    return sum;
-}
-
 bool TSynJASSSyn::MatchesKeyword(std::string_view word) const
 {
     if (static_cast<std::int32_t>(word.size()) != FIdentLen)
@@ -31,15 +16,6 @@ bool TSynJASSSyn::MatchesKeyword(std::string_view word) const
             return false;
     }
     return true;
-}
-
-TJassTokenKind TSynJASSSyn::ClassifyIdentifier(int pos)
-{
-    FIdentStart = pos;
-    const std::int32_t hash = HashIdentifier(pos);
-    if (hash >= kKeywordTableSize)
-        return jtIdentifier;
-    return (this->*FKeywordTable[static_cast<std::size_t>(hash)])();
 }
 
 TJassTokenKind TSynJASSSyn::KeywordDefault()

@@ -8,45 +8,30 @@
 namespace syn {
 namespace {
 
-enum class TRule : std::uint8_t
+constexpr std::array<TScanRule, 256> BuildRuleClasses()
 {
-    LineEnd,
-    Space,
-    LineFeed,
-    CarriageReturn,
-    Symbol,
-    Slash,
-    Number,
-    Identifier,
-    SingleQuote,
-    DoubleQuote,
-    Other,
-};
-
-constexpr std::array<TRule, 256> BuildRuleClasses()
-{
-    std::array<TRule, 256> rules{};
-    rules.fill(TRule::Other);
+    std::array<TScanRule, 256> rules{};
+    rules.fill(TScanRule::Other);
     for (int b = 0x01; b <= 0x20; ++b)
-        rules[static_cast<std::size_t>(b)] = TRule::Space;
-    rules[0x00] = TRule::LineEnd;
-    rules['\n'] = TRule::LineFeed;
-    rules['\r'] = TRule::CarriageReturn;
-    rules['\''] = TRule::SingleQuote;
-    rules['"'] = TRule::DoubleQuote;
+        rules[static_cast<std::size_t>(b)] = TScanRule::Space;
+    rules[0x00] = TScanRule::LineEnd;
+    rules['\n'] = TScanRule::LineFeed;
+    rules['\r'] = TScanRule::CarriageReturn;
+    rules['\''] = TScanRule::SingleQuote;
+    rules['"'] = TScanRule::DoubleQuote;
     for (const char c : {'!', '*', '<', '=', '>', '+', '-', '(', ')', ','})
-        rules[static_cast<unsigned char>(c)] = TRule::Symbol;
-    rules['/'] = TRule::Slash;
-    rules['.'] = TRule::Number;
+        rules[static_cast<unsigned char>(c)] = TScanRule::Symbol;
+    rules['/'] = TScanRule::Slash;
+    rules['.'] = TScanRule::Number;
     for (int b = '0'; b <= '9'; ++b)
-        rules[static_cast<std::size_t>(b)] = TRule::Number;
+        rules[static_cast<std::size_t>(b)] = TScanRule::Number;
     for (int b = 0; b < 256; ++b)
         if (IdentCharFlags[static_cast<std::size_t>(b)])
-            rules[static_cast<std::size_t>(b)] = TRule::Identifier;
+            rules[static_cast<std::size_t>(b)] = TScanRule::Identifier;
     return rules;
 }
 
-constexpr std::array<TRule, 256> kRuleClasses = BuildRuleClasses();
+constexpr std::array<TScanRule, 256> kRuleClasses = BuildRuleClasses();
 
 // Which second byte makes a symbol two bytes long.
 constexpr std::uint8_t kPairsWithEquals = 1;
@@ -78,17 +63,7 @@ constexpr bool IsDigit(unsigned char c)
 
 void TSynJASSSyn::BuildRuleTable()
 {
-    // In the order of TRule.
-    constexpr std::array<TScanRule, 11> procs = {
-        &TSynJASSSyn::LineEndRule,     &TSynJASSSyn::SpaceRule,
-        &TSynJASSSyn::LineFeedRule,    &TSynJASSSyn::CarriageReturnRule,
-        &TSynJASSSyn::SymbolRule,      &TSynJASSSyn::SlashRule,
-        &TSynJASSSyn::NumberRule,      &TSynJASSSyn::IdentifierRule,
-        &TSynJASSSyn::SingleQuoteRule, &TSynJASSSyn::DoubleQuoteRule,
-        &TSynJASSSyn::OtherRule,
-    };
-    for (std::size_t b = 0; b < FRuleTable.size(); ++b)
-        FRuleTable[b] = procs[static_cast<std::size_t>(kRuleClasses[b])];
+    FRuleTable = kRuleClasses;
 }
 
 void TSynJASSSyn::StartLine(std::string_view lineText, int lineIndex)
@@ -106,123 +81,145 @@ void TSynJASSSyn::NextToken()
 {
     FTokenStart = FScanPos;
     FRangeState = 0;
-    (this->*FRuleTable[ByteAt(FScanPos)])();
+    FTokenKind = ScanToken(FScanPos);
 }
 
-void TSynJASSSyn::LineEndRule()
+// NextToken until the line end, with the scan position kept out of memory in between.
+void TSynJASSSyn::ScanToLineEnd()
 {
-    // A NUL inside the line is a byte like any other; only the end of the line ends it.
-    if (FScanPos < m_lineLength) {
-        OtherRule();
+    if (FTokenKind == jtLineEnd)
         return;
+    std::int32_t pos = FScanPos;
+    std::int32_t start = pos;
+    TJassTokenKind kind;
+    do {
+        start = pos;
+        kind = ScanToken(pos);
+    } while (kind != jtLineEnd);
+    FTokenStart = start;
+    FScanPos = pos;
+    FRangeState = 0;
+    FTokenKind = kind;
+}
+
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::ScanToken(std::int32_t& pos)
+{
+    switch (FRuleTable[ByteAt(pos)]) {
+    case TScanRule::LineEnd:
+        // A NUL inside the line is a byte like any other; only the end of the line ends it.
+        return pos < m_lineLength ? OtherRule(pos) : jtLineEnd;
+    case TScanRule::Space:
+        return SpaceRule(pos);
+    case TScanRule::LineFeed:
+        ++pos;
+        return jtSpace;
+    case TScanRule::CarriageReturn:
+        return CarriageReturnRule(pos);
+    case TScanRule::Symbol:
+        return SymbolRule(pos);
+    case TScanRule::Slash:
+        return SlashRule(pos);
+    case TScanRule::Number:
+        return NumberRule(pos);
+    case TScanRule::Identifier:
+        return IdentifierRule(pos);
+    case TScanRule::SingleQuote:
+        return LiteralRule(pos, '\'', jtComment);
+    case TScanRule::DoubleQuote:
+        return LiteralRule(pos, '"', jtString);
+    case TScanRule::Other:
+        break;
     }
-    FTokenKind = jtLineEnd;
+    return OtherRule(pos);
 }
 
-void TSynJASSSyn::SpaceRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SpaceRule(std::int32_t& pos) const
 {
-    FTokenKind = jtSpace;
-    ++FScanPos;
-    while (FScanPos < m_lineLength) {
-        const unsigned char c = ByteAt(FScanPos);
-        if (c == 0 || c > 0x20)
-            break;
-        ++FScanPos;
-    }
+    const char* const text = FLineText.data();
+    ++pos;
+    // Bytes 0x01..0x20; NUL is not one of them.
+    while (pos < m_lineLength && static_cast<unsigned char>(text[pos]) - 1u < 0x20u)
+        ++pos;
+    return jtSpace;
 }
 
-void TSynJASSSyn::LineFeedRule()
+[[gnu::always_inline]] inline TJassTokenKind
+TSynJASSSyn::CarriageReturnRule(std::int32_t& pos) const
 {
-    FTokenKind = jtSpace;
-    ++FScanPos;
+    ++pos;
+    if (ByteAt(pos) == '\n')
+        ++pos;
+    return jtSpace;
 }
 
-void TSynJASSSyn::CarriageReturnRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SymbolRule(std::int32_t& pos) const
 {
-    FTokenKind = jtSpace;
-    ++FScanPos;
-    if (ByteAt(FScanPos) == '\n')
-        ++FScanPos;
-}
-
-void TSynJASSSyn::SymbolRule()
-{
-    FTokenKind = jtSymbol;
-    const unsigned char c = ByteAt(FScanPos);
-    const unsigned char next = ByteAt(FScanPos + 1);
+    const unsigned char c = ByteAt(pos);
+    const unsigned char next = ByteAt(pos + 1);
     const std::uint8_t pairs = kSymbolPairs[c];
     const bool twoBytes =
         (next == '=' && (pairs & kPairsWithEquals)) || (next == c && (pairs & kPairsWithItself));
-    FScanPos += twoBytes ? 2 : 1;
+    pos += twoBytes ? 2 : 1;
+    return jtSymbol;
 }
 
-void TSynJASSSyn::SlashRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SlashRule(std::int32_t& pos) const
 {
-    if (ByteAt(FScanPos + 1) != '/') {
-        FTokenKind = jtSymbol;
-        ++FScanPos;
-        return;
+    if (ByteAt(pos + 1) != '/') {
+        ++pos;
+        return jtSymbol;
     }
-    FTokenKind = jtComment;
-    FScanPos += 2;
-    while (FScanPos < m_lineLength && !EndsLiteral(ByteAt(FScanPos)))
-        ++FScanPos;
+    const char* const text = FLineText.data();
+    pos += 2;
+    while (pos < m_lineLength && !EndsLiteral(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    return jtComment;
 }
 
-void TSynJASSSyn::NumberRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::NumberRule(std::int32_t& pos) const
 {
-    FTokenKind = jtNumber;
-    ++FScanPos;
+    ++pos;
     for (;;) {
-        const unsigned char c = ByteAt(FScanPos);
-        if (IsDigit(c) || (c == '.' && ByteAt(FScanPos + 1) != '.'))
-            ++FScanPos;
+        const unsigned char c = ByteAt(pos);
+        if (IsDigit(c) || (c == '.' && ByteAt(pos + 1) != '.'))
+            ++pos;
         else
-            break;
+            return jtNumber;
     }
 }
 
-void TSynJASSSyn::IdentifierRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::IdentifierRule(std::int32_t& pos)
 {
-    FTokenKind = ClassifyIdentifier(FScanPos);
-    FScanPos += FIdentLen;
-}
-
-void TSynJASSSyn::SingleQuoteRule()
-{
-    LiteralRule('\'', jtComment);
-}
-
-void TSynJASSSyn::DoubleQuoteRule()
-{
-    LiteralRule('"', jtString);
+    const TJassTokenKind kind = ClassifyIdentifier(pos);
+    pos += FIdentLen;
+    return kind;
 }
 
 // No escapes: the next quote closes the literal; an unclosed one ends with its line.
-void TSynJASSSyn::LiteralRule(char quote, TJassTokenKind kind)
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::LiteralRule(std::int32_t& pos, char quote,
+                                                                      TJassTokenKind kind) const
 {
-    FTokenKind = kind;
-    ++FScanPos;
-    for (;;) {
-        const unsigned char c = ByteAt(FScanPos);
+    const char* const text = FLineText.data();
+    for (++pos; pos < m_lineLength; ++pos) {
+        const auto c = static_cast<unsigned char>(text[pos]);
         if (c == static_cast<unsigned char>(quote)) {
-            ++FScanPos;
-            return;
+            ++pos;
+            break;
         }
         if (EndsLiteral(c))
-            return;
-        ++FScanPos;
+            break;
     }
+    return kind;
 }
 
-void TSynJASSSyn::OtherRule()
+[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::OtherRule(std::int32_t& pos) const
 {
-    FTokenKind = jtOther;
-    const unsigned char c = ByteAt(FScanPos);
-    ++FScanPos;
+    const unsigned char c = ByteAt(pos);
+    ++pos;
     // A double-byte character stays whole, unless its second byte would be the line's end.
-    if (codepage::IsLeadByte(c) && FScanPos < m_lineLength && ByteAt(FScanPos) != 0)
-        ++FScanPos;
+    if (codepage::IsLeadByte(c) && pos < m_lineLength && ByteAt(pos) != 0)
+        ++pos;
+    return jtOther;
 }
 
 } // namespace syn
