@@ -61,7 +61,7 @@ void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
     const TBufferCoord before = m_caret;
     setCaret(pos);
     if (extend) {
-        if (m_anchor == m_movingEnd)
+        if (!selAvail())
             m_anchor = before;
         m_movingEnd = m_caret;
     } else {

@@ -320,11 +320,8 @@ void TSynEdit::Impl::deleteLine()
     const int line = m_caret.Line;
     if (lineCount() == 1)
         editText({1, 1}, {lineLength(1) + 1, 1}, {}, TSynChangeReason::crDelete);
-    else if (line < lineCount())
-        editText({1, line}, {1, line + 1}, {}, TSynChangeReason::crDelete);
-    else
-        editText({lineLength(line - 1) + 1, line - 1}, {lineLength(line) + 1, line}, {},
-                 TSynChangeReason::crDelete);
+    else // the line leaves whole, so a bookmark on it leaves too
+        m_lines.DeleteLines(line - 1, 1, TSynChangeReason::crDelete, state());
     setCaret({1, std::min(line, lastLine())});
     collapseAtCaret();
 }
@@ -437,9 +434,11 @@ void TSynEdit::Impl::blockIndent()
     std::vector<int> added(static_cast<std::size_t>(lastConcerned - b.Line + 1), 0);
     m_lines.BeginUndoBlock();
     for (int line = b.Line; line <= lastConcerned; ++line) {
-        const int before = lineLength(line);
+        // Trimming also drops trailing blanks, so the length change is no measure: the text of a
+        // line with any moves right by the indent, a blank line keeps no blanks at all.
+        const bool hasText = !allBlank(lineText(line));
         editText({1, line}, {1, line}, spaces, TSynChangeReason::crIndent);
-        added[static_cast<std::size_t>(line - b.Line)] = lineLength(line) - before;
+        added[static_cast<std::size_t>(line - b.Line)] = hasText ? kTabWidth : 0;
     }
     m_lines.EndUndoBlock();
     auto shift = [&](TBufferCoord& p) {

@@ -4,6 +4,8 @@
 
 #include "CodePage.h"
 
+#include <cstring>
+
 namespace syn {
 
 void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool wholeWord)
@@ -18,9 +20,20 @@ void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool w
     m_wholeWord = wholeWord;
 
     const auto m = static_cast<std::uint32_t>(m_pattern.size());
-    m_shift.fill(m == 0 ? 1 : m);
+    std::array<std::uint32_t, 256> mappedShift{};
+    mappedShift.fill(m == 0 ? 1 : m);
     for (std::uint32_t i = 0; i + 1 < m; ++i)
-        m_shift[static_cast<unsigned char>(m_pattern[i])] = m - 1 - i;
+        mappedShift[static_cast<unsigned char>(m_pattern[i])] = m - 1 - i;
+    int enders = 0;
+    for (std::size_t b = 0; b < 256; ++b) {
+        m_shift[b] = mappedShift[m_map[b]];
+        if (m > 0 && m_map[b] == static_cast<unsigned char>(m_pattern.back())) {
+            if (enders < 2)
+                m_enders[static_cast<std::size_t>(enders)] = static_cast<int>(b);
+            ++enders;
+        }
+    }
+    m_enderCount = enders <= 2 ? enders : 0;
 }
 
 bool TSynEditSearch::isWholeWord(std::string_view line, std::size_t pos) const
@@ -41,21 +54,49 @@ void TSynEditSearch::FindAll(std::string_view line, std::vector<int>& starts) co
         return;
     const auto* text = reinterpret_cast<const unsigned char*>(line.data());
     const auto* pat = reinterpret_cast<const unsigned char*>(m_pattern.data());
-    const unsigned char last = pat[m - 1];
+    auto matchesBefore = [&](std::size_t pos) {
+        std::size_t j = m - 1;
+        while (j > 0 && m_map[text[pos + j - 1]] == pat[j - 1])
+            --j;
+        return j == 0;
+    };
+    const unsigned char* const end = text + n;
+    std::array<const unsigned char*, 2> nextEnder{nullptr, nullptr}; // nullptr: not looked for
     std::size_t pos = 0;
     while (pos + m <= n) {
-        const unsigned char tail = m_map[text[pos + m - 1]];
-        if (tail == last) {
-            std::size_t j = m - 1;
-            while (j > 0 && m_map[text[pos + j - 1]] == pat[j - 1])
-                --j;
-            if (j == 0 && (!m_wholeWord || isWholeWord(line, pos))) {
-                starts.push_back(static_cast<int>(pos));
-                pos += m;
+        const unsigned char tail = text[pos + m - 1];
+        if (m_map[tail] != pat[m - 1]) {
+            if (m_enderCount == 0) {
+                pos += m_shift[tail];
                 continue;
             }
+            // Jump to the next byte that can end a match; each ender's next place is kept, so a
+            // line is scanned at most once per ender.
+            const unsigned char* from = text + pos + m - 1;
+            const unsigned char* next = nullptr;
+            for (int e = 0; e < m_enderCount; ++e) {
+                const unsigned char*& cached = nextEnder[static_cast<std::size_t>(e)];
+                if (!cached || (cached != end && cached < from)) {
+                    cached = static_cast<const unsigned char*>(
+                        std::memchr(from, m_enders[static_cast<std::size_t>(e)],
+                                    static_cast<std::size_t>(end - from)));
+                    if (!cached)
+                        cached = end;
+                }
+                if (cached != end && (!next || cached < next))
+                    next = cached;
+            }
+            if (!next)
+                return;
+            pos = static_cast<std::size_t>(next - text) - (m - 1);
+            continue;
         }
-        pos += m_shift[tail];
+        if (matchesBefore(pos) && (!m_wholeWord || isWholeWord(line, pos))) {
+            starts.push_back(static_cast<int>(pos));
+            pos += m;
+        } else {
+            pos += m_shift[tail];
+        }
     }
 }
 

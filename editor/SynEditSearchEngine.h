@@ -27,7 +27,12 @@ private:
 
     std::string m_pattern; // already mapped
     std::array<unsigned char, 256> m_map{};
+    // The skip for a window whose last byte is b, indexed by the raw byte b.
     std::array<std::uint32_t, 256> m_shift{};
+    // The raw bytes that can end a match (its last byte in either case), when there are at most
+    // two; the search then jumps between their occurrences instead of stepping by the table.
+    std::array<int, 2> m_enders{-1, -1};
+    int m_enderCount = 0;
     bool m_wholeWord = false;
 };
 

@@ -1,0 +1,119 @@
+// The editor's costs: a keystroke (typing a character, pressing Enter) in the middle of a
+// 1,000,000-line script against a 100-line one, highlighter rescan included; and Replace All of
+// about 1,000,000 occurrences in a 50 MB script followed by its Undo.
+#include "JassGenerator.h"
+#include "SynEdit.h"
+#include "SynHighlighterJASS.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The first `lines` lines of generated script (repeated if the script is shorter).
+std::string scriptOfLines(int lines)
+{
+    const std::string script = GenerateJassScript(std::size_t{64} << 20, 1);
+    std::string out;
+    int count = 0;
+    while (count < lines) {
+        std::size_t pos = 0;
+        while (count < lines && pos < script.size()) {
+            const std::size_t end = script.find('\n', pos);
+            out.append(script, pos, end - pos + 1);
+            ++count;
+            pos = end + 1;
+        }
+    }
+    return out;
+}
+
+struct Fixture
+{
+    syn::TSynJASSSyn jass;
+    syn::TSynEdit editor;
+};
+
+// One editor per size, kept between runs: building a million lines is not what is measured.
+Fixture& fixtureOfLines(int lines)
+{
+    static std::map<int, std::unique_ptr<Fixture>> cache;
+    auto& slot = cache[lines];
+    if (!slot) {
+        slot = std::make_unique<Fixture>();
+        slot->editor.SetHighlighter(&slot->jass);
+        slot->editor.SetText(scriptOfLines(lines));
+        slot->editor.SetLinesInWindow(40);
+    }
+    const int middle = lines / 2;
+    slot->editor.SetCaretXY({5, middle});
+    return *slot;
+}
+
+// Types a character and takes it back with BkSp: two keystrokes, the text unchanged.
+void BM_TypeCharacter(benchmark::State& state)
+{
+    Fixture& f = fixtureOfLines(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        f.editor.KeyPress('x');
+        f.editor.KeyDown(syn::VK_BACK, syn::TShiftState::None);
+    }
+    state.SetItemsProcessed(2 * state.iterations()); // an iteration is two keystrokes
+}
+BENCHMARK(BM_TypeCharacter)->Arg(100)->Arg(1'000'000);
+
+// Presses Enter and joins the line again with BkSp.
+void BM_PressEnter(benchmark::State& state)
+{
+    Fixture& f = fixtureOfLines(static_cast<int>(state.range(0)));
+    f.editor.SetCaretXY({1, static_cast<int>(state.range(0)) / 2});
+    for (auto _ : state) {
+        f.editor.KeyDown(syn::VK_RETURN, syn::TShiftState::None);
+        f.editor.KeyDown(syn::VK_BACK, syn::TShiftState::None);
+    }
+    state.SetItemsProcessed(2 * state.iterations()); // an iteration is two keystrokes
+}
+BENCHMARK(BM_PressEnter)->Arg(100)->Arg(1'000'000);
+
+// Replace All over a 50 MB script, then Undo of that one step. The search text is chosen to
+// occur about a million times in the generated script; the counter says how often exactly.
+void BM_ReplaceAllThenUndo(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string script = GenerateJassScript(std::size_t{50} << 20, 7);
+    double replaceSeconds = 0;
+    double undoSeconds = 0;
+    int occurrences = 0;
+    for (auto _ : state) {
+        // Building and tearing down the 50 MB editor is not measured: the time is set by hand.
+        syn::TSynJASSSyn jass;
+        syn::TSynEdit editor;
+        editor.SetHighlighter(&jass);
+        editor.SetText(script);
+
+        const auto t0 = Clock::now();
+        occurrences = editor.SearchReplace("s", "S", syn::ssoReplaceAll | syn::ssoMatchCase);
+        const auto t1 = Clock::now();
+        editor.Undo();
+        const auto t2 = Clock::now();
+        replaceSeconds += std::chrono::duration<double>(t1 - t0).count();
+        undoSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        benchmark::DoNotOptimize(editor.Lines().Count());
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["occurrences"] = occurrences;
+    state.counters["bytes"] = static_cast<double>(script.size());
+    state.counters["replace_all_s"] = replaceSeconds / n;
+    state.counters["undo_s"] = undoSeconds / n;
+}
+BENCHMARK(BM_ReplaceAllThenUndo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,133 @@
+// The order in which the editor drives a highlighter: attaching scans every line, an edit
+// rescans from the line before the change, attribute changes repaint.
+#include "EditorScript.h"
+
+#include "SynHighlighterJASS.h"
+
+#include <gtest/gtest.h>
+
+namespace syn::test {
+namespace {
+
+// A highlighter that records the calls and carries a range over lines ending in '\'.
+class SpyHighlighter : public TSynCustomHighlighter
+{
+public:
+    SpyHighlighter()
+    {
+        m_attr = RegisterAttribute(std::make_unique<TSynHighlighterAttributes>("Text"));
+        ConnectAttributeChanges();
+    }
+    TSynHighlighterAttributes* AttributeForRole(int) const override { return nullptr; }
+    TSynIdentChars IdentifierCharSet() const override { return {}; }
+    std::string LanguageTitle() const override { return "Spy"; }
+    bool AtLineEnd() const override { return m_atEnd; }
+    std::intptr_t CurrentRange() const override { return m_range; }
+    std::string TokenText() const override { return std::string(m_line); }
+    std::string_view TokenView() const override { return m_line; }
+    TSynHighlighterAttributes* AttributeOfToken() const override { return m_attr; }
+    int TokenKindCode() const override { return 0; }
+    int TokenStartIndex() const override { return 0; }
+    void NextToken() override
+    {
+        m_range = !m_line.empty() && m_line.back() == '\\' ? 1 : 0;
+        m_atEnd = true;
+    }
+    void StartLine(std::string_view lineText, int lineIndex) override
+    {
+        calls.push_back("start " + std::to_string(lineIndex));
+        m_line = lineText;
+        m_atEnd = false;
+    }
+    void RestoreRange(std::intptr_t range) override
+    {
+        calls.push_back("restore " + std::to_string(range));
+        m_range = range;
+    }
+    void ClearRange() override
+    {
+        calls.push_back("clear");
+        m_range = 0;
+    }
+    TSynHighlighterAttributes* Attr() { return m_attr; }
+
+    std::vector<std::string> calls;
+
+private:
+    TSynHighlighterAttributes* m_attr = nullptr;
+    std::string_view m_line;
+    std::intptr_t m_range = 0;
+    bool m_atEnd = true;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(HighlighterDriving, AttachingScansEveryLineInOrder)
+{
+    SpyHighlighter spy;
+    TSynEdit editor;
+    editor.SetText("a\nb\\\nc");
+    editor.SetHighlighter(&spy);
+    EXPECT_EQ(spy.calls, (Calls{"clear", "start 0", "start 1", "start 2"}));
+    EXPECT_EQ(editor.Lines().Range(0), 0);
+    EXPECT_EQ(editor.Lines().Range(1), 0);
+    EXPECT_EQ(editor.Lines().Range(2), 1); // the line after the '\' starts in range 1
+}
+
+TEST(HighlighterDriving, AnEditRescansFromTheLineBefore)
+{
+    SpyHighlighter spy;
+    TSynEdit editor;
+    editor.SetText("a\nb\nc\nd");
+    editor.SetHighlighter(&spy);
+
+    spy.calls.clear();
+    Load(editor, "a\nb|\nc\nd");
+    spy.calls.clear();
+    Press(editor, "x"); // a change in line 2 (index 1): from index 0, stops where ranges agree
+    EXPECT_EQ(spy.calls, (Calls{"restore 0", "start 0", "start 1"}));
+
+    spy.calls.clear();
+    Press(editor, "\\"); // now the range carries into line 3
+    EXPECT_EQ(spy.calls, (Calls{"restore 0", "start 0", "start 1", "start 2"}));
+    EXPECT_EQ(editor.Lines().Range(2), 1);
+
+    spy.calls.clear();
+    Press(editor, "{Ctrl+Home}y"); // the first line: the range is cleared
+    EXPECT_EQ(spy.calls, (Calls{"clear", "start 0"}));
+}
+
+TEST(HighlighterDriving, AttributeChangesRepaint)
+{
+    SpyHighlighter spy;
+    TSynEdit editor;
+    editor.SetHighlighter(&spy);
+    int everything = 0;
+    editor.OnInvalidate = [&](int first, int last) {
+        if (first == 0 && last == 0)
+            ++everything;
+    };
+    spy.Attr()->SetForeground(clRed);
+    EXPECT_EQ(everything, 1);
+    spy.Attr()->SetForeground(clRed); // the same value: no notification
+    EXPECT_EQ(everything, 1);
+    editor.SetHighlighter(nullptr);
+    everything = 0;
+    spy.Attr()->SetForeground(clBlue); // detached: no longer told
+    EXPECT_EQ(everything, 0);
+}
+
+TEST(HighlighterDriving, AKeystrokeRepaintsOnlyItsLine)
+{
+    TSynJASSSyn jass;
+    TSynEdit editor;
+    editor.SetHighlighter(&jass);
+    Load(editor, "a\nb|\nc");
+    std::vector<std::pair<int, int>> repaints;
+    editor.OnInvalidate = [&](int first, int last) { repaints.emplace_back(first, last); };
+    Press(editor, "x");
+    EXPECT_EQ(repaints, (std::vector<std::pair<int, int>>{{2, 2}}));
+}
+
+} // namespace
+} // namespace syn::test

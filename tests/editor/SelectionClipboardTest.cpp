@@ -1,0 +1,211 @@
+// The three selection modes, their text, and Cut, Copy and Paste through a fake clipboard in
+// both formats, failing clipboards included; drag and drop and word selection.
+#include "EditorScript.h"
+
+#include "SynEditError.h"
+#include "SynHighlighterJASS.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::string_literals;
+
+namespace syn::test {
+namespace {
+
+struct ClipboardEditor : ::testing::Test
+{
+    ClipboardEditor() { editor.SetClipboard(&clipboard); }
+    FakeClipboard clipboard;
+    TSynEdit editor;
+};
+
+TEST_F(ClipboardEditor, CopyWritesPlainTextAndTheBlockFormat)
+{
+    Load(editor, "a^bc\nd|e");
+    Press(editor, "{Ctrl+C}");
+    EXPECT_EQ(clipboard.plain, "bc\r\nd\0"s);
+    EXPECT_EQ(clipboard.block, "\0bc\r\nd\0"s);
+    EXPECT_EQ(Render(editor), Canonical("a^bc\nd|e")); // the text and selection stay
+    Press(editor, "{Ctrl+Ins}");
+    EXPECT_EQ(clipboard.writes, 2);
+}
+
+TEST_F(ClipboardEditor, CopyAndCutWithoutASelectionChangeNothing)
+{
+    Load(editor, "ab|c");
+    clipboard.plain = "old\0"s;
+    Press(editor, "{Ctrl+C}{Ctrl+X}{Shift+Del}");
+    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(clipboard.plain, "old\0"s);
+    EXPECT_EQ(Render(editor), "ab|c");
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(ClipboardEditor, CutDeletesAsOneStep)
+{
+    Load(editor, "a^bc\nd|e");
+    Press(editor, "{Shift+Del}");
+    EXPECT_EQ(clipboard.plain, "bc\r\nd\0"s);
+    EXPECT_EQ(Render(editor), "a|e");
+    Press(editor, "{Ctrl+Z}");
+    EXPECT_EQ(Render(editor), Canonical("a^bc\nd|e"));
+}
+
+TEST_F(ClipboardEditor, AFailedCopyOrCutReportsAndDeletesNothing)
+{
+    Load(editor, "a^bc|d");
+    clipboard.failWrite = true;
+    for (const char* keys : {"{Ctrl+C}", "{Ctrl+X}"}) {
+        SCOPED_TRACE(keys);
+        try {
+            Press(editor, keys);
+            FAIL() << "no error";
+        } catch (const ESynError& e) {
+            EXPECT_STREQ(e.what(), "Clipboard copy operation failed");
+        }
+        EXPECT_EQ(Render(editor), Canonical("a^bc|d"));
+    }
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(ClipboardEditor, PastePrefersTheBlockFormatAndReplacesTheSelection)
+{
+    Load(editor, "x^yz|w");
+    clipboard.plain = "plain\0"s;
+    clipboard.block = "\0bl\r\nock\0"s;
+    Press(editor, "{Ctrl+V}");
+    EXPECT_EQ(Render(editor), "xbl\nock|w");
+    Press(editor, "{Ctrl+Z}");
+    EXPECT_EQ(Render(editor), Canonical("x^yz|w"));
+
+    clipboard.block.reset();
+    Press(editor, "{Shift+Ins}");
+    EXPECT_EQ(Render(editor), "xplain|w");
+}
+
+TEST_F(ClipboardEditor, PasteHandlesBreaksAndNuls)
+{
+    Load(editor, "|");
+    clipboard.plain = "a\rb\nc\r\nd\0tail"s; // plain text ends at its NUL
+    Press(editor, "{Ctrl+V}");
+    EXPECT_EQ(Render(editor), "a\nb\nc\nd|");
+
+    Load(editor, "|");
+    clipboard.block = "\0x\0y\0"s; // the block format keeps a NUL inside the text
+    Press(editor, "{Ctrl+V}");
+    EXPECT_EQ(editor.Lines()[0], "x\0y"s);
+}
+
+TEST_F(ClipboardEditor, PasteFailsOrFindsNothing)
+{
+    Load(editor, "a|b");
+    clipboard.failRead = true;
+    try {
+        Press(editor, "{Ctrl+V}");
+        FAIL() << "no error";
+    } catch (const ESynError& e) {
+        EXPECT_STREQ(e.what(), "Clipboard paste operation failed.");
+    }
+    clipboard.failRead = false;
+    Press(editor, "{Ctrl+V}"); // neither format: nothing
+    EXPECT_EQ(Render(editor), "a|b");
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST_F(ClipboardEditor, LineSelectionCopiesAndPastesWholeLines)
+{
+    Load(editor, "one\nt^wo\nth|ree\nfour");
+    Press(editor, "{Shift+Ctrl+L}");
+    EXPECT_EQ(editor.SelText(), "two\r\nthree\r\n");
+    Press(editor, "{Ctrl+X}");
+    EXPECT_EQ(clipboard.block, "\x01two\r\nthree\r\n\0"s);
+    EXPECT_EQ(Render(editor), "one\n|four");
+    Press(editor, "{Shift+Ctrl+N}{Down}{End}{Ctrl+V}"); // goes in before the caret's line
+    EXPECT_EQ(Render(editor), "one\ntwo\nthree\n|four");
+    Press(editor, "{Ctrl+Z}");
+    EXPECT_EQ(Render(editor), "one\nfour|");
+}
+
+TEST_F(ClipboardEditor, LineSelectionOfTheLastLines)
+{
+    Load(editor, "one\nt^wo\nth|ree");
+    Press(editor, "{Shift+Ctrl+L}{Del}");
+    EXPECT_EQ(Render(editor), "|one");
+}
+
+TEST_F(ClipboardEditor, ColumnSelectionCutsAndPastesABlock)
+{
+    Load(editor, "a^bcd\nefg|h\nij");
+    Press(editor, "{Shift+Ctrl+C}");
+    EXPECT_EQ(editor.SelText(), "bc\r\nfg");
+    Press(editor, "{Ctrl+X}");
+    EXPECT_EQ(clipboard.block, "\x02" "bc\r\nfg\0"s);
+    EXPECT_EQ(Render(editor), "a|d\neh\nij");
+    Press(editor, "{Down}{Ctrl+V}"); // a column block pastes as a block, past the last line too
+    EXPECT_EQ(Render(editor), "ad\nebch\nifg|j");
+    Press(editor, "{Ctrl+Z}");
+    EXPECT_EQ(Render(editor), "ad\ne|h\nij");
+
+    Load(editor, "ab\nc|");
+    clipboard.block = "\x02" "X\r\nY\r\nZ\0"s;
+    Press(editor, "{Ctrl+V}");
+    EXPECT_EQ(Render(editor), "ab\ncX\n Y\n Z|");
+}
+
+TEST_F(ClipboardEditor, ColumnSelectionFollowsDisplayColumns)
+{
+    Press(editor, "{Shift+Ctrl+C}");
+    Load(editor, "^\tab\n1234|56");
+    EXPECT_EQ(editor.SelText(), "\t\r\n1234");
+    Load(editor, "\t^ab\n1234|56");
+    EXPECT_FALSE(editor.SelAvail()); // both ends at display column 5
+    Press(editor, "{Shift+Right}");
+    EXPECT_EQ(editor.SelText(), "5");
+}
+
+TEST(Selection, SelectsWordsByIdentifierCharacters)
+{
+    TSynJASSSyn jass;
+    TSynEdit editor;
+    editor.SetHighlighter(&jass);
+    Load(editor, "call my_var2x(1)|");
+    editor.SelectWordAt({7, 1});
+    EXPECT_EQ(editor.SelText(), "my_var");
+    editor.SelectWordAt({6, 1}); // the start of a word
+    EXPECT_EQ(editor.SelText(), "my_var");
+    editor.SelectWordAt({14, 1}); // just after a word
+    EXPECT_EQ(editor.SelText(), "x");
+    editor.SelectWordAt({15, 1});
+    EXPECT_FALSE(editor.SelAvail());
+}
+
+TEST(Selection, DragAndDropMovesTheTextAsOneStep)
+{
+    TSynEdit editor;
+    Load(editor, "^ab|cd ef");
+    editor.MoveSelectionTo({6, 1});
+    EXPECT_EQ(Render(editor), "cd ^ab|ef");
+    editor.MoveSelectionTo({5, 1}); // inside the selection: nothing
+    EXPECT_EQ(Render(editor), "cd ^ab|ef");
+    editor.Undo();
+    EXPECT_EQ(Render(editor), Canonical("^ab|cd ef"));
+
+    Load(editor, "x\n^ab\nc|d\ny");
+    editor.MoveSelectionTo({1, 1});
+    EXPECT_EQ(Render(editor), "^ab\nc|x\nd\ny");
+}
+
+TEST(Selection, SetSelTextReplacesAndLeavesTheCaretAfter)
+{
+    TSynEdit editor;
+    Load(editor, "call Fo^o|(x)");
+    editor.SetSelText("Bar\r\nBaz");
+    EXPECT_EQ(Render(editor), "call FoBar\nBaz|(x)");
+    editor.Undo();
+    EXPECT_EQ(Render(editor), Canonical("call Fo^o|(x)"));
+    EXPECT_TRUE(editor.IsPointInSelection({8, 1}));
+    EXPECT_FALSE(editor.IsPointInSelection({9, 1}));
+}
+
+} // namespace
+} // namespace syn::test
