@@ -1,36 +1,48 @@
-// Loading of the word lists.
+// Wiring the completion engine to the editor view and to its list window.
 #include "SynCompletionProposal.h"
 
-#include "LineCutter.h"
-#include "SynEditError.h"
-
-#include <array>
-#include <filesystem>
-#include <fstream>
+#include "CompletionListWindow.h"
+#include "QtBeep.h"
+#include "SynEditView.h"
 
 namespace ui {
 
-void TCompletionList::LoadFromFile(const std::string& name)
+TSynCompletionProposal::TSynCompletionProposal(QObject* owner)
+    : QObject(owner), m_ownBeep(std::make_unique<QtBeep>())
 {
-    std::error_code error;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(name, error))
-        file.open(name, std::ios::binary);
-    if (!file.is_open())
-        throw syn::ESynError(syn::FormatMessage("Cannot open file %s", name));
-    std::string bytes;
-    std::array<char, 16384> buffer;
-    while (file.read(buffer.data(), buffer.size()) || file.gcount() > 0)
-        bytes.append(buffer.data(), static_cast<std::size_t>(file.gcount()));
-    if (file.bad())
-        throw syn::ESynError("Stream read error");
-    if (const auto nul = bytes.find('\0'); nul != std::string::npos)
-        bytes.resize(nul);
-    std::vector<std::string> lines;
-    syn::ForEachLine(bytes, [&](std::string_view line) { lines.emplace_back(line); });
-    m_lines = std::move(lines);
+    m_engine.SetBeep(m_ownBeep.get());
 }
 
-TSynCompletionProposal::TSynCompletionProposal(QObject* owner) : QObject(owner) {}
+TSynCompletionProposal::~TSynCompletionProposal()
+{
+    // The window is a child of the main window and may outlive this object by a moment.
+    m_engine.SetWindow(nullptr);
+    delete m_window.data();
+}
+
+void TSynCompletionProposal::SetEditor(SynEditView* editor)
+{
+    if (editor == m_editor)
+        return;
+    m_engine.SetWindow(nullptr);
+    delete m_window.data();
+    m_editor = editor;
+    m_engine.SetEditor(editor != nullptr ? &editor->Editor() : nullptr);
+    ListWindow();
+}
+
+void TSynCompletionProposal::SetBeep(syn::IBeep* beep)
+{
+    m_engine.SetBeep(beep != nullptr ? beep : m_ownBeep.get());
+}
+
+CompletionListWindow* TSynCompletionProposal::ListWindow()
+{
+    if (!m_window && m_editor) {
+        m_window = new CompletionListWindow(m_engine, m_editor, m_editor->window());
+        m_engine.SetWindow(m_window.data());
+    }
+    return m_window.data();
+}
 
 } // namespace ui

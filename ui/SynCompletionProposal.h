@@ -1,30 +1,19 @@
-// The completion pop-up of the editor: its switches and its two word lists.
+// The completion pop-up of the editor, SynCmpPrp on the main window: its switches, its two word
+// lists, the Ctrl+Space shortcut in the editor and the list window.
 #pragma once
 
-#include <QObject>
+#include "CompletionEngine.h"
+#include "WordList.h"
 
-#include <string>
-#include <vector>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
 
 namespace ui {
 
+class CompletionListWindow;
 class SynEditView;
-
-// Lines of a word-list file.
-class TCompletionList
-{
-public:
-    // Reads the whole file and cuts it into lines at CR LF, lone CR and lone LF; a NUL byte ends
-    // the text. Throws ESynError "Cannot open file %s" with the name as given when the file
-    // cannot be opened; the list is then unchanged.
-    void LoadFromFile(const std::string& name);
-    int Count() const { return static_cast<int>(m_lines.size()); }
-    const std::string& Get(int index) const { return m_lines.at(static_cast<std::size_t>(index)); }
-    void Clear() { m_lines.clear(); }
-
-private:
-    std::vector<std::string> m_lines;
-};
 
 class TSynCompletionProposal : public QObject
 {
@@ -32,27 +21,37 @@ class TSynCompletionProposal : public QObject
 
 public:
     explicit TSynCompletionProposal(QObject* owner = nullptr);
+    ~TSynCompletionProposal() override;
 
-    void SetCaseSensitive(bool value) { m_caseSensitive = value; }
-    bool CaseSensitive() const { return m_caseSensitive; }
-    void SetUsePrettyText(bool value) { m_usePrettyText = value; }
-    bool UsePrettyText() const { return m_usePrettyText; }
-    void SetUseInsertList(bool value) { m_useInsertList = value; }
-    bool UseInsertList() const { return m_useInsertList; }
+    void SetCaseSensitive(bool value) { m_engine.SetCaseSensitive(value); }
+    bool CaseSensitive() const { return m_engine.CaseSensitive(); }
+    void SetUsePrettyText(bool value) { m_engine.SetUsePrettyText(value); }
+    bool UsePrettyText() const { return m_engine.UsePrettyText(); }
+    void SetUseInsertList(bool value) { m_engine.SetUseInsertList(value); }
+    bool UseInsertList() const { return m_engine.UseInsertList(); }
 
-    void SetEditor(SynEditView* editor) { m_editor = editor; }
+    // Watches the editor's keys for Ctrl+Space and inserts into it. The list window becomes a
+    // tool window of the editor's main window.
+    void SetEditor(SynEditView* editor);
     SynEditView* Editor() const { return m_editor; }
 
-    TCompletionList& InsertList() { return m_insertList; }
-    TCompletionList& ItemList() { return m_itemList; }
+    // Each loads with LoadFromFile: throws ESynError "Cannot open file %s" when the file cannot
+    // be opened, the list then unchanged.
+    syn::WordList& InsertList() { return m_engine.InsertList(); }
+    syn::WordList& ItemList() { return m_engine.ItemList(); }
+
+    // The beep of an accept with nothing to take; the desktop's when none is set.
+    void SetBeep(syn::IBeep* beep);
+
+    syn::CompletionEngine& Engine() { return m_engine; }
+    // The list window, created with the first call once an editor is set; nullptr before.
+    CompletionListWindow* ListWindow();
 
 private:
-    bool m_caseSensitive = false;
-    bool m_usePrettyText = false;
-    bool m_useInsertList = false;
-    SynEditView* m_editor = nullptr;
-    TCompletionList m_insertList;
-    TCompletionList m_itemList;
+    syn::CompletionEngine m_engine;
+    QPointer<SynEditView> m_editor;
+    QPointer<CompletionListWindow> m_window;
+    std::unique_ptr<syn::IBeep> m_ownBeep;
 };
 
 } // namespace ui

@@ -571,6 +571,14 @@ bool SynEditView::HandleKey(const QKeyEvent& event)
 
 void SynEditView::keyPressEvent(QKeyEvent* event)
 {
+    // Keys the window system sent here before the window the focus goes to was activated (the
+    // completion list right after Ctrl+Space) belong to that window.
+    if (QWidget* target = m_focusRedirect.data();
+        target != nullptr && target->isVisible() &&
+        QApplication::activeWindow() != target->window()) {
+        QCoreApplication::sendEvent(target, event);
+        return;
+    }
     bool used = false;
     guarded([&] { used = HandleKey(*event); });
     event->setAccepted(used);
