@@ -10,6 +10,7 @@
 #include "uMainStrings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
@@ -151,6 +152,8 @@ void TForm1::createMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu bar is the desktop's, like its drop-down menus, not in the window's small font.
+    MainMenu1->setFont(QApplication::font(MainMenu1));
     const auto addMenu = [this](const char* name, const char* caption,
                                 std::span<const app::strings::TMenuEntry> entries) {
         QMenu* menu = MainMenu1->addMenu(QString::fromLatin1(caption));
