@@ -777,11 +777,12 @@ void SynEditView::updateScrollHint()
     colors.setColor(QPalette::WindowText, ToQColor(syn::clWindowText, palette()));
     m_scrollHint->setPalette(colors);
     m_scrollHint->adjustSize();
-    // Beside the scroll box, following it down the bar.
+    // Beside the scroll box, following it down the bar. The bar sits in a container of the
+    // scroll area, so the place is worked out from the bar itself.
     const int span = std::max(1, bar->maximum() - bar->minimum());
     const int travel = std::max(0, bar->height() - m_scrollHint->height());
-    const int y = bar->y() + travel * (top - bar->minimum()) / span;
-    const QPoint at = mapToGlobal(QPoint(bar->x() - m_scrollHint->width() - 4, y));
+    const int y = travel * (top - bar->minimum()) / span;
+    const QPoint at = bar->mapToGlobal(QPoint(-m_scrollHint->width() - 4, y));
     m_scrollHint->move(at);
     m_scrollHint->show();
     m_scrollHint->raise();

@@ -5,8 +5,10 @@
 #include "uMain.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -338,6 +340,36 @@ private slots:
         QCOMPARE(std::string(form.SynEdit1->Editor().Lines().Get(0).substr(0, 3)),
                  std::string("\xE9\x80S"));
         QVERIFY(form.SynEdit1->Editor().Modified());
+    }
+
+    void draggingTheScrollBoxShowsTheHintBesideIt()
+    {
+        WorkingDirectory cwd;
+        Desktop desktop;
+        TForm1 form(desktop.seams());
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "call Sleep(1)\r\n";
+        form.SynEdit1->Editor().SetText(text);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QScrollBar* bar = form.SynEdit1->verticalScrollBar();
+        const QLabel* hint = form.SynEdit1->ScrollHint();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(15);
+        QVERIFY(hint->isVisible());
+        const int lines = form.SynEdit1->Editor().LinesInWindow();
+        QCOMPARE(hint->text(), QStringLiteral("15 - %1").arg(15 + lines));
+        QCOMPARE(form.SynEdit1->Editor().TopLine(), 15);
+        // Left of the bar and over the editor, not somewhere else on the screen.
+        const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+        const QRect viewOnScreen(form.SynEdit1->mapToGlobal(QPoint(0, 0)), form.SynEdit1->size());
+        QVERIFY(hint->geometry().right() < barOnScreen.left());
+        QVERIFY(viewOnScreen.contains(hint->geometry()));
+
+        bar->setSliderDown(false);
+        QVERIFY(!hint->isVisible());
     }
 };
 
