@@ -115,6 +115,7 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     SynCmpPrp = new ui::TSynCompletionProposal(this);
     SynCmpPrp->setObjectName(QStringLiteral("SynCmpPrp"));
     SynCmpPrp->SetEditor(SynEdit1);
+    SynCmpPrp->SetBeep(m_beep);
 
     createMenu();
 

@@ -408,6 +408,11 @@ void CompletionListWindow::restoreMenuShortcuts()
 
 void CompletionListWindow::guarded(const std::function<void()>& entry)
 {
+    // Errors go to the editor's box, the main window's; Qt's own when there is none.
+    if (SynEditView* view = m_view; view != nullptr && view->ErrorBox() != nullptr) {
+        Guard(*view->ErrorBox(), entry);
+        return;
+    }
     QtMessageBoxes box(parentWidget(), QString());
     Guard(box, entry);
 }

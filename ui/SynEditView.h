@@ -55,6 +55,7 @@ public:
 
     // Errors from keys and mouse are shown in this box (the application's box when none).
     void SetErrorBox(IErrorBox* box) { m_errorBox = box; }
+    IErrorBox* ErrorBox() const { return m_errorBox; }
 
     // --- What the painter draws ---
     const QFont& TextFont() const { return m_font; }

@@ -56,7 +56,6 @@ struct Window
 
     Window()
     {
-        form.SynCmpPrp->SetBeep(&beep);
         form.SynCmpPrp->ItemList().SetText(itemList());
         form.SynCmpPrp->InsertList().SetText(insertList());
         form.SynEdit1->Editor().SetOptions(form.SynEdit1->Editor().Options() &
