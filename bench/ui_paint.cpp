@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ constexpr int kRows = 40;
 // The first `lines` lines of generated script (repeated if the script is shorter).
 std::string scriptOfLines(int lines)
 {
-    static const std::string script = GenerateJassScript(std::size_t{64} << 20, 1);
+    const std::string script =
+        GenerateJassScript(std::max<std::size_t>(std::size_t{1} << 16, lines * std::size_t{48}), 1);
     std::string out;
     int count = 0;
     while (count < lines) {
@@ -61,14 +63,20 @@ struct Fixture
         view.SetAlwaysShowCaret(true); // the caret is drawn as with the focus
         editor.SetCaretXY({5, lines / 2});
         editor.EnsureCursorPosVisible();
-        image = QImage(view.size(), QImage::Format_ARGB32_Premultiplied);
+        image = QImage(view.size(), QImage::Format_RGB32);
     }
 };
 
-Fixture& fixtureOfLines(int lines)
+// One view per size, kept between runs; the widgets must go before the application does.
+std::map<int, std::unique_ptr<Fixture>>& fixtures()
 {
     static std::map<int, std::unique_ptr<Fixture>> cache;
-    auto& slot = cache[lines];
+    return cache;
+}
+
+Fixture& fixtureOfLines(int lines)
+{
+    auto& slot = fixtures()[lines];
     if (!slot)
         slot = std::make_unique<Fixture>(lines);
     return *slot;
@@ -112,5 +120,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixtures().clear();
     return 0;
 }
