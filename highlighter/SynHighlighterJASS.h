@@ -81,7 +81,7 @@ public:
     int LineIndex() const { return FLineIndex; }
 
     // Keyword recognition over the current line.
-    std::int32_t HashIdentifier(int pos)
+    [[gnu::always_inline]] std::int32_t HashIdentifier(int pos)
     {
         const char* const text = FLineText.data();
         std::int32_t sum = 0;
@@ -100,6 +100,17 @@ public:
             FIdentLen = end + count - pos;
             return sum + wordscan::HashOfBytes(word & kept);
         }
+        // Fewer than eight bytes left: the line's last eight, shifted so that the bytes past
+        // its end read as NUL, which is no identifier byte.
+        if (end < m_lineLength && m_lineLength >= 8) {
+            const int base = m_lineLength - 8;
+            const std::uint64_t word = wordscan::LoadWord(text + base) >> (8 * (end - base));
+            const std::uint64_t ident = wordscan::IdentifierBytes(word);
+            const int count = std::countr_zero(~ident & wordscan::kHigh) / 8;
+            const std::uint64_t kept = (std::uint64_t{1} << (8 * count)) - 1;
+            FIdentLen = end + count - pos;
+            return sum + wordscan::HashOfBytes(word & kept);
+        }
         for (; end < m_lineLength; ++end) {
             const std::int32_t value = IdentCharHash[static_cast<unsigned char>(text[end])];
             if (value == 0)
@@ -110,7 +121,7 @@ public:
         return sum;
     }
     bool MatchesKeyword(std::string_view word) const;
-    TJassTokenKind ClassifyIdentifier(int pos)
+    [[gnu::always_inline]] TJassTokenKind ClassifyIdentifier(int pos)
     {
         FIdentStart = pos;
         const std::int32_t hash = HashIdentifier(pos);
@@ -137,6 +148,8 @@ private:
 
     TJassTokenKind KeywordDefault();
     template <std::size_t Index> TJassTokenKind KeywordCheck();
+    // MatchesKeyword for one of the reserved words, eight bytes at a time where the line allows.
+    bool MatchesKeywordBytes(std::string_view word, TKeywordBytes bytes) const;
 
     // Measures the token at pos: advances pos past it and returns its kind.
     TJassTokenKind ScanToken(std::int32_t& pos);

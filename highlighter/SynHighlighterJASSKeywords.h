@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace syn {
@@ -55,5 +56,45 @@ constexpr bool KeywordChecksAreConsistent()
     return true;
 }
 static_assert(KeywordChecksAreConsistent());
+
+// A reserved word as eight-byte words, the first byte in the lowest: its first eight bytes and,
+// when it is longer, its last eight.
+struct TKeywordBytes
+{
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+};
+
+constexpr std::uint64_t BytesOfWord(std::string_view bytes)
+{
+    std::uint64_t word = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;)
+        word = (word << 8) | static_cast<unsigned char>(bytes[i]);
+    return word;
+}
+
+constexpr TKeywordBytes KeywordBytes(std::string_view word)
+{
+    return {BytesOfWord(word.substr(0, 8)),
+            word.size() > 8 ? BytesOfWord(word.substr(word.size() - 8)) : 0};
+}
+
+// The eight-byte comparison relies on this: every word is 1 to 16 lower-case letters.
+constexpr bool KeywordsAreShortLowerCaseWords()
+{
+    auto ok = [](std::string_view word) {
+        if (word.empty() || word.size() > 16)
+            return false;
+        for (const char c : word)
+            if (c < 'a' || c > 'z')
+                return false;
+        return true;
+    };
+    for (const auto& check : kKeywordChecks)
+        if (!ok(check.first) || (!check.second.empty() && !ok(check.second)))
+            return false;
+    return true;
+}
+static_assert(KeywordsAreShortLowerCaseWords());
 
 } // namespace syn

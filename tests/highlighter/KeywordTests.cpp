@@ -7,6 +7,8 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 using jass_test::RenderTokens;
 
@@ -130,6 +132,36 @@ TEST(Keywords, OnlyTheReservedWordsAreKeywords)
           "unit", "endif_", "elif", "endwhile"}) {
         SCOPED_TRACE(std::string(line));
         EXPECT_EQ(RenderTokens(line), "{1}" + std::string(line));
+    }
+}
+
+// The comparison reads the line eight bytes at a time where it can, in different ways near the
+// start and the end of a line; a word must be recognised, and a look-alike refused, anywhere.
+TEST(Keywords, RecognisedWhereverTheyStandInTheLine)
+{
+    std::vector<std::pair<std::string, int>> words;
+    for (const auto word : kReservedWords) {
+        words.emplace_back(std::string(word), 2);
+        words.emplace_back(Upper(word), 2);
+        words.emplace_back(Alternating(word), 2);
+    }
+    // Same hash and length as a reserved word: anagrams, and '_' in place of letters.
+    for (const std::string_view lookAlike :
+         {"fi", "lacol", "eslaf", "tes", "gnirts", "noitcnufdne", "_fg", "_FG", "_jjjjjjjjjd",
+          "noitcnuf", "snruter", "slabolgdne"})
+        words.emplace_back(std::string(lookAlike), 1);
+    for (const auto& [word, kind] : words) {
+        for (std::size_t indent = 0; indent <= 10; ++indent) {
+            for (const std::string_view after : {"", "(", "(abcdefghijklmnop)"}) {
+                const std::string line = std::string(indent, ' ') + word + std::string(after);
+                SCOPED_TRACE(line);
+                std::string expected = indent > 0 ? "{5}" + std::string(indent, ' ') : "";
+                expected += "{" + std::to_string(kind) + "}" + word;
+                if (!after.empty())
+                    expected += after.size() == 1 ? "{7}(" : "{7}({1}abcdefghijklmnop{7})";
+                EXPECT_EQ(RenderTokens(line), expected);
+            }
+        }
     }
 }
 
