@@ -104,7 +104,14 @@ void TSynJASSSyn::ScanToLineEnd()
 
 [[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::ScanToken(std::int32_t& pos)
 {
-    switch (FRuleTable[ByteAt(pos)]) {
+    const TScanRule rule = FRuleTable[ByteAt(pos)];
+    // Identifiers and blanks make up most of a script's tokens. Testing for them first gives each
+    // its own well-predicted branch ahead of the jump through the rule's code.
+    if (rule == TScanRule::Identifier)
+        return IdentifierRule(pos);
+    if (rule == TScanRule::Space)
+        return SpaceRule(pos);
+    switch (rule) {
     case TScanRule::LineEnd:
         // A NUL inside the line is a byte like any other; only the end of the line ends it.
         return pos < m_lineLength ? OtherRule(pos) : jtLineEnd;
