@@ -35,8 +35,11 @@ bool QtClipboard::SetText(const std::string& plainText, const std::string& priva
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
+    // The plain text comes NUL-terminated, as the system clipboard's text format is stored;
+    // other programs get the text up to that NUL, not the terminator as a character.
+    const std::string_view text(plainText.c_str());
     auto data = std::make_unique<QMimeData>();
-    data->setText(DecodeBytes(plainText));
+    data->setText(DecodeBytes(text));
     data->setData(QString::fromLatin1(kSynEditMimeType),
                   QByteArray(privateData.data(), static_cast<qsizetype>(privateData.size())));
     clipboard->setMimeData(data.release()); // the clipboard owns it now

@@ -1,0 +1,118 @@
+// The Edit menu's Cut, Copy and Paste through the desktop's real clipboard: what other programs
+// read from it, the private block format that keeps the selection mode, and text that comes in
+// from elsewhere.
+#include "FakeDesktop.h"
+#include "QtClipboard.h"
+#include "uMain.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+using Coord = syn::TBufferCoord;
+
+// The main window with Qt's own clipboard: no fake is given for it.
+struct Fixture
+{
+    WorkingDirectory cwd;
+    FakeFileDialogs dialogs;
+    FakeBoxes boxes;
+    FakeBeep beep;
+    TForm1 form{TDesktop{&dialogs, &boxes, &beep, nullptr}};
+
+    explicit Fixture(const char* text)
+    {
+        QGuiApplication::clipboard()->clear();
+        editor().SetText(text);
+        form.show();
+    }
+    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
+    QByteArray text() { return QByteArray::fromStdString(editor().Lines().Text()); }
+    void select(Coord from, Coord to, syn::TSynSelectionMode mode)
+    {
+        editor().SetSelectionMode(mode);
+        editor().SetBlockBegin(from);
+        editor().SetBlockEnd(to);
+    }
+    // As a click does: the caret there and nothing selected.
+    void place(Coord pos)
+    {
+        editor().SetCaretXY(pos);
+        editor().SetBlockBegin(pos);
+    }
+    static QByteArray privateData()
+    {
+        return QGuiApplication::clipboard()->mimeData()->data(
+            QString::fromLatin1(ui::kSynEditMimeType));
+    }
+};
+
+} // namespace
+
+class ClipboardTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void copyPutsPlainTextAndTheBlockWithItsMode()
+    {
+        Fixture f("call KillUnit(u)\r\nset x = 1\r\n");
+        f.select({6, 1}, {14, 1}, syn::smNormal);
+        f.form.Copy1Click();
+        // Other programs read the text alone, without the terminator the core hands over.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("KillUnit"));
+        QCOMPARE(Fixture::privateData(), QByteArray("\0KillUnit\0", 10));
+        QVERIFY(f.boxes.Errors.empty());
+    }
+
+    void columnBlockRoundTripsAsAColumn()
+    {
+        Fixture f("abcd\r\nefgh\r\nijkl\r\n");
+        f.select({2, 1}, {4, 2}, syn::smColumn);
+        f.form.Cut1Click();
+        QCOMPARE(f.text(), QByteArray("ad\r\neh\r\nijkl\r\n"));
+        QCOMPARE(Fixture::privateData(), QByteArray("\2bc\r\nfg\0", 8));
+
+        f.editor().SetSelectionMode(syn::smNormal);
+        f.place({1, 2});
+        f.form.Paste1Click();
+        // Pasted as the column it was cut as, not as two lines of running text.
+        QCOMPARE(f.text(), QByteArray("ad\r\nbceh\r\nfgijkl\r\n"));
+    }
+
+    void lineBlockRoundTripsAsWholeLines()
+    {
+        Fixture f("one\r\ntwo\r\nthree\r\n");
+        f.select({2, 2}, {3, 2}, syn::smLine);
+        f.form.Copy1Click();
+        QCOMPARE(Fixture::privateData().at(0), '\1');
+        f.editor().SetSelectionMode(syn::smNormal);
+        f.place({1, 1});
+        f.form.Paste1Click();
+        QCOMPARE(f.text(), QByteArray("two\r\none\r\ntwo\r\nthree\r\n"));
+    }
+
+    void textFromAnotherProgramIsPastedAsRunningTextInTheCodePage()
+    {
+        Fixture f("x\r\n");
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("\xE2\x82\xAC 5\nok \xC3\xA9 \xE4\xB8\xAD"));
+        f.editor().SetCaretXY({2, 1});
+        f.form.Paste1Click();
+        // The euro sign and e-acute have bytes in the code page; a character it lacks becomes "?".
+        QCOMPARE(f.text(), QByteArray("x\x80 5\r\nok \xE9 ?\r\n"));
+    }
+
+    void codePageBytesReachOtherProgramsAsTheirCharacters()
+    {
+        Fixture f("\x80\xE9\r\n");
+        f.select({1, 1}, {3, 1}, syn::smNormal);
+        f.form.Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("\xE2\x82\xAC\xC3\xA9"));
+    }
+};
+
+QTEST_MAIN(ClipboardTests)
+#include "clipboard_tests.moc"
