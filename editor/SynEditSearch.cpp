@@ -74,7 +74,8 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
             scrollToMatch();
             if (replaceOne) {
                 const TBufferCoord end = editText(a, b, replacement, TSynChangeReason::crReplace);
-                m_caret = backwards ? a : end;
+                // Trimming may have shortened the line to before the caret's place.
+                m_caret = clampCaret(backwards ? a : end);
                 collapseAtCaret();
                 scrollToMatch();
                 m_lines.AddGroupBreak();
@@ -104,12 +105,12 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
             for (int k = 0; k < taken; ++k) {
                 const int i = backwards ? taken - 1 - k : k;
                 const int startCol = m_matchStarts[static_cast<std::size_t>(i)] + 1 + i * delta;
-                m_caret = {backwards ? startCol : startCol + static_cast<int>(replacement.size()),
-                           line};
+                m_caret = clampCaret(
+                    {backwards ? startCol : startCol + static_cast<int>(replacement.size()), line});
                 scrollToMatch();
             }
         } else {
-            m_caret = backwards ? TBufferCoord{first + 1, line} : end;
+            m_caret = clampCaret(backwards ? TBufferCoord{first + 1, line} : end);
             scrollToMatch();
             if (!backwards)
                 line += replacementBreaks * taken;
