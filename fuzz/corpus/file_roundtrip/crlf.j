@@ -1,0 +1,3 @@
+function f takes nothing returns nothing
+	call g()  
+endfunction

@@ -1,0 +1,6 @@
+globals
+    unit u = null
+endglobalsif x != y then
+
+  // note
+endif

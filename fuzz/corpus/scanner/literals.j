@@ -1,0 +1,4 @@
+set s = "unclosed
+'abc
+set r = 'hfoo' + "a""b" // tail
+"x\" y" '' ""
