@@ -85,15 +85,30 @@ TBufferCoord TSynEdit::Impl::editText(TBufferCoord from, TBufferCoord to, std::s
     const auto fromIndex = static_cast<std::size_t>(from.Char - 1);
     const auto toIndex = std::min(static_cast<std::size_t>(to.Char - 1), last.size());
 
+    // Only the stretch that can change is copied, so that a keystroke in a very long line stays
+    // cheap: the first line up to its last non-blank before `from` (trimming stops there), and
+    // the rest of the last line when it ends in a non-blank (trimming leaves it whole).
+    std::size_t head0 = std::min(fromIndex, first.size());
+    while (trim && head0 > 0 && isBlankByte(first[head0 - 1]))
+        --head0;
+    const bool keepRest = toIndex < last.size() && (!trim || !isBlankByte(last.back()));
+    const std::size_t restKept = keepRest ? last.size() - toIndex : 0;
+
     std::string block;
-    block.reserve(fromIndex + text.size() + (last.size() - toIndex));
-    block.append(first.substr(0, std::min(fromIndex, first.size())));
+    block.reserve(fromIndex - std::min(head0, fromIndex) + text.size() + 1);
+    block.append(first.substr(head0, std::min(fromIndex, first.size()) - head0));
     if (fromIndex > first.size())
         block.append(fromIndex - first.size(), ' '); // a caret beyond the end pads with blanks
     block.append(text);
-    block.append(last.substr(toIndex));
-    if (trim)
+    block.append(last.substr(toIndex, last.size() - toIndex - restKept));
+    if (trim) {
+        // The kept rest goes on the last line: a stand-in for it keeps that line from trimming.
+        if (keepRest)
+            block += 'x';
         trimLines(block);
+        if (keepRest)
+            block.pop_back();
+    }
 
     if (lineCount() == 0) {
         if (!block.empty() || text.find('\n') != std::string_view::npos) {
@@ -113,7 +128,8 @@ TBufferCoord TSynEdit::Impl::editText(TBufferCoord from, TBufferCoord to, std::s
 
     // Only the bytes that differ go through the line list, so undo records stay small.
     const std::string old =
-        m_lines.GetRange({1, from.Line}, {static_cast<int>(last.size()) + 1, to.Line});
+        m_lines.GetRange({static_cast<int>(head0) + 1, from.Line},
+                         {static_cast<int>(last.size() - restKept) + 1, to.Line});
     if (old == block)
         return end;
     const std::size_t limit = std::min(old.size(), block.size());
@@ -123,8 +139,15 @@ TBufferCoord TSynEdit::Impl::editText(TBufferCoord from, TBufferCoord to, std::s
     std::size_t tail = 0;
     while (tail < limit - head && old[old.size() - 1 - tail] == block[block.size() - 1 - tail])
         ++tail;
-    const TBufferCoord a = positionInBlock(old, head, from.Line);
-    const TBufferCoord b = positionInBlock(old, old.size() - tail, from.Line);
+    // The gathered stretch starts at column head0 + 1 of its first line.
+    const auto at = [&](std::size_t offset) {
+        TBufferCoord p = positionInBlock(old, offset, from.Line);
+        if (p.Line == from.Line)
+            p.Char += static_cast<int>(head0);
+        return p;
+    };
+    const TBufferCoord a = at(head);
+    const TBufferCoord b = at(old.size() - tail);
     m_lines.Replace(a, b, std::string_view(block).substr(head, block.size() - tail - head), reason,
                     state());
     return end;
