@@ -1,0 +1,76 @@
+// Shared pieces of the robustness tests: a random source, a fake clipboard and scratch folders.
+#pragma once
+
+#include "LineBreakRules.h"
+#include "SynEditPlatform.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace robustness {
+
+// Bytes made readable for a failure message: printable ASCII as it is, the rest as \xNN, cut
+// after `limit` bytes.
+std::string Escaped(std::string_view bytes, std::size_t limit = 200);
+
+// --- A deterministic random source: the same seed gives the same run on every platform. ---
+class Random
+{
+public:
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t next();
+    // A number in [0, n); n > 0.
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    // A number in [lo, hi].
+    int between(int lo, int hi) { return lo + below(hi - lo + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// --- The clipboard seam in memory; a test can make it fail. ---
+class FakeClipboard final : public syn::IClipboard
+{
+public:
+    bool SetText(const std::string& plainText, const std::string& privateData) override;
+    bool GetText(std::optional<std::string>& plainText,
+                 std::optional<std::string>& privateData) override;
+
+    std::optional<std::string> plain;
+    std::optional<std::string> block;
+    bool failWrite = false;
+    bool failRead = false;
+};
+
+// --- Files ---
+
+// A fresh folder under the system's temporary directory, removed with everything in it.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // The names in the folder, sorted: a save that failed must leave no temporary file here.
+    std::vector<std::string> entries() const;
+
+private:
+    std::string m_path;
+};
+
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, std::string_view bytes);
+
+// The message of the error `call` throws, or "no error".
+std::string ErrorOf(const std::function<void()>& call);
+
+} // namespace robustness
