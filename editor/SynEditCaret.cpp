@@ -26,11 +26,6 @@ TSynIdentChars TSynEdit::Impl::identChars() const
     return set;
 }
 
-bool TSynEdit::Impl::isIdentChar(char c) const
-{
-    return identChars()[static_cast<unsigned char>(c)];
-}
-
 // ---------------------------------------------------------------------------------------------
 // Caret
 

@@ -116,7 +116,6 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     std::string_view lineText(int line) const; // 1-based; empty when the line does not exist
     int lineLength(int line) const { return static_cast<int>(lineText(line).size()); }
     TEditorState state() const { return {m_caret, m_anchor, m_movingEnd, m_selectionMode}; }
-    bool isIdentChar(char c) const;
     TSynIdentChars identChars() const;
 
     // --- Caret, movement and view (SynEditCaret.cpp) ---

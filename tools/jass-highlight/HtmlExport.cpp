@@ -133,7 +133,7 @@ std::string ExportHtml(std::string_view script, std::string_view title)
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     AppendText(out, title);
     out +=
-        "</title>\n<style>\npre.jass { font-family: \"Courier New\", monospace; tab-size: 8; }\n";
+        "</title>\n<style>\npre.jass { font-family: \"Courier New\", monospace; tab-size: 4; }\n";
     for (int i = 0; i < hl.AttrCount(); ++i) {
         const auto* attr = hl.Attribute(i);
         const std::string css = CssOf(*attr);
