@@ -59,8 +59,9 @@ public:
     bool failRead = false;
 };
 
-// A folder for the run's files, made once under $JASS_FUZZ_TMP, else in memory (/dev/shm) where
-// there is one, so that the fsync of every save costs nothing; removed when the run ends.
+// A folder for the run's files, made once under $JASS_FUZZ_TMP, else in shared memory where
+// there is some (so that the fsync of every save costs nothing) or in the system's temporary
+// folder; removed when the run ends.
 inline const std::string& ScratchDir()
 {
     struct Folder
@@ -72,10 +73,10 @@ inline const std::string& ScratchDir()
             struct stat st
             {
             };
-            const std::string base = env && *env ? env
+            const std::string base = env && *env ? std::string(env)
                                      : ::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)
-                                         ? "/dev/shm"
-                                         : "/tmp";
+                                         ? std::string("/dev/shm")
+                                         : std::filesystem::temp_directory_path().string();
             path = base + "/jass-fuzz-XXXXXX";
             if (::mkdtemp(path.data()) == nullptr)
                 Fail("mkdtemp", path, __FILE__, __LINE__);

@@ -35,7 +35,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
     -DJASS_FUZZ=ON -DJASS_CORE_ONLY=ON >/dev/null
 cmake --build "$build" --target "fuzz_$target" -j "${JASS_FUZZ_JOBS:-2}"
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/jass-fuzz-$target-XXXXXX")
+scratch=$(mktemp -d -t "jass-fuzz-$target-XXXXXX")
 mkdir "$scratch/corpus"
 cp "fuzz/corpus/$target/"* "$scratch/corpus/"
 
