@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SynEditTextBuffer.h"
+#include "TestFiles.h"
 
 #include <functional>
 #include <string>
@@ -9,26 +10,9 @@
 
 namespace buffertest {
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    // The names in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string m_path;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
+using testfiles::ReadBytes;
+using testfiles::TempDir;
+using testfiles::WriteBytes;
 
 std::vector<std::string> LinesOf(const syn::TSynEditStringList& list);
 

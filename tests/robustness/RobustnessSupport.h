@@ -3,6 +3,7 @@
 
 #include "LineBreakRules.h"
 #include "SynEditPlatform.h"
+#include "TestFiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -49,26 +50,9 @@ public:
 
 // --- Files ---
 
-// A fresh folder under the system's temporary directory, removed with everything in it.
-class TempDir
-{
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& path() const { return m_path; }
-    std::string file(const std::string& name) const { return m_path + "/" + name; }
-    // The names in the folder, sorted: a save that failed must leave no temporary file here.
-    std::vector<std::string> entries() const;
-
-private:
-    std::string m_path;
-};
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, std::string_view bytes);
+using testfiles::ReadBytes;
+using testfiles::TempDir;
+using testfiles::WriteBytes;
 
 // The message of the error `call` throws, or "no error".
 std::string ErrorOf(const std::function<void()>& call);
