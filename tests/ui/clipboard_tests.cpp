@@ -98,7 +98,8 @@ private slots:
     void textFromAnotherProgramIsPastedAsRunningTextInTheCodePage()
     {
         Fixture f("x\r\n");
-        QGuiApplication::clipboard()->setText(QString::fromUtf8("\xE2\x82\xAC 5\nok \xC3\xA9 \xE4\xB8\xAD"));
+        QGuiApplication::clipboard()->setText(
+            QString::fromUtf8("\xE2\x82\xAC 5\nok \xC3\xA9 \xE4\xB8\xAD"));
         f.editor().SetCaretXY({2, 1});
         f.form.Paste1Click();
         // The euro sign and e-acute have bytes in the code page; a character it lacks becomes "?".
