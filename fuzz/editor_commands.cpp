@@ -102,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Far below the cap of the undo history, so that undoing everything reaches the start.
     constexpr int kMaxSteps = 600;
+    constexpr int kMaxLines = 20000;
     for (int step = 0; step < kMaxSteps && !in.done(); ++step) {
         const int undoBefore = editor.Lines().UndoCount();
         const unsigned op = in.byte();
@@ -198,6 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!historyMove && editor.Lines().UndoCount() != undoBefore)
             latest = editor.Lines().Text();
         if (editor.Lines().UndoCount() >= 1000)
+            break;
+        // Column pastes and drags can double the text a few times over; past this size every
+        // check below walks a text that tells no more than a smaller one, so the run stops.
+        if (editor.Lines().Count() > kMaxLines)
             break;
     }
 
