@@ -102,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Far below the cap of the undo history, so that undoing everything reaches the start.
     constexpr int kMaxSteps = 600;
-    constexpr int kMaxLines = 20000;
+    constexpr int kMaxLines = 4000;
+    constexpr std::size_t kMaxBytes = 64 * 1024;
     for (int step = 0; step < kMaxSteps && !in.done(); ++step) {
         const int undoBefore = editor.Lines().UndoCount();
         const unsigned op = in.byte();
@@ -201,8 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (editor.Lines().UndoCount() >= 1000)
             break;
         // Column pastes and drags can double the text a few times over; past this size every
-        // check below walks a text that tells no more than a smaller one, so the run stops.
-        if (editor.Lines().Count() > kMaxLines)
+        // check, here and on each step of undoing and redoing everything, walks a text that tells
+        // no more than a smaller one, so the run stops.
+        if (editor.Lines().Count() > kMaxLines || editor.Lines().Text().size() > kMaxBytes)
             break;
     }
 
