@@ -15,24 +15,6 @@
 
 namespace {
 
-// The first `lines` lines of generated script (repeated if the script is shorter).
-std::string scriptOfLines(int lines)
-{
-    const std::string script = GenerateJassScript(std::size_t{64} << 20, 1);
-    std::string out;
-    int count = 0;
-    while (count < lines) {
-        std::size_t pos = 0;
-        while (count < lines && pos < script.size()) {
-            const std::size_t end = script.find('\n', pos);
-            out.append(script, pos, end - pos + 1);
-            ++count;
-            pos = end + 1;
-        }
-    }
-    return out;
-}
-
 struct Fixture
 {
     syn::TSynJASSSyn jass;
@@ -47,7 +29,7 @@ Fixture& fixtureOfLines(int lines)
     if (!slot) {
         slot = std::make_unique<Fixture>();
         slot->editor.SetHighlighter(&slot->jass);
-        slot->editor.SetText(scriptOfLines(lines));
+        slot->editor.SetText(GenerateJassLines(lines, 1));
         slot->editor.SetLinesInWindow(40);
     }
     const int middle = lines / 2;

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,25 +20,6 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 40;
-
-// The first `lines` lines of generated script (repeated if the script is shorter).
-std::string scriptOfLines(int lines)
-{
-    const std::string script =
-        GenerateJassScript(std::max<std::size_t>(std::size_t{1} << 16, lines * std::size_t{48}), 1);
-    std::string out;
-    int count = 0;
-    while (count < lines) {
-        std::size_t pos = 0;
-        while (count < lines && pos < script.size()) {
-            const std::size_t end = script.find('\n', pos);
-            out.append(script, pos, end - pos + 1);
-            ++count;
-            pos = end + 1;
-        }
-    }
-    return out;
-}
 
 struct Fixture
 {
@@ -51,7 +31,7 @@ struct Fixture
     {
         syn::TSynEdit& editor = view.Editor();
         editor.SetHighlighter(&jass);
-        editor.SetText(scriptOfLines(lines));
+        editor.SetText(GenerateJassLines(lines, 1));
         // Size the widget so that its viewport holds exactly 80 x 40 characters beside the gutter.
         const QSize wanted(view.TextOffset() + kColumns * view.CharWidth(),
                            kRows * view.LineHeight());

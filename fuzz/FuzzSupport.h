@@ -2,6 +2,7 @@
 // scratch folder for file round trips, and the editor's invariants.
 #pragma once
 
+#include "FakeClipboard.h"
 #include "SynEdit.h"
 #include "SynEditPlatform.h"
 
@@ -32,32 +33,7 @@ namespace fuzzsupport {
     std::abort();
 }
 
-class FakeClipboard final : public syn::IClipboard
-{
-public:
-    bool SetText(const std::string& plainText, const std::string& privateData) override
-    {
-        if (failWrite)
-            return false;
-        plain = plainText;
-        block = privateData;
-        return true;
-    }
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override
-    {
-        if (failRead)
-            return false;
-        plainText = plain;
-        privateData = block;
-        return true;
-    }
-
-    std::optional<std::string> plain;
-    std::optional<std::string> block;
-    bool failWrite = false;
-    bool failRead = false;
-};
+using testfakes::FakeClipboard;
 
 // A folder for the run's files, made once under $JASS_FUZZ_TMP, else in shared memory where
 // there is some (so that the fsync of every save costs nothing) or in the system's temporary

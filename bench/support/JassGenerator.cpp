@@ -1,6 +1,7 @@
 // The JASS text generator: a small grammar walked with a seeded random source.
 #include "JassGenerator.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -311,5 +312,23 @@ std::string GenerateJassScript(std::size_t approxBytes, std::uint32_t seed)
     gen.globals();
     while (out.size() < approxBytes)
         gen.function();
+    return out;
+}
+
+std::string GenerateJassLines(int lines, std::uint32_t seed)
+{
+    // Generated lines average well under 48 bytes, so this size rarely needs repeating.
+    const std::size_t bytes =
+        std::max(std::size_t{1} << 16, static_cast<std::size_t>(lines) * std::size_t{48});
+    const std::string script = GenerateJassScript(bytes, seed);
+    std::string out;
+    int count = 0;
+    while (count < lines) {
+        for (std::size_t pos = 0; count < lines && pos < script.size(); ++count) {
+            const std::size_t end = script.find('\n', pos);
+            out.append(script, pos, end - pos + 1);
+            pos = end + 1;
+        }
+    }
     return out;
 }

@@ -6,6 +6,7 @@
 // by '\n'. Scripts: plain characters are typed; "{Shift+Ctrl+Left}" presses a key.
 #pragma once
 
+#include "FakeClipboard.h"
 #include "SynEdit.h"
 #include "SynEditPlatform.h"
 
@@ -35,33 +36,7 @@ void Press(TSynEdit& editor, std::string_view script);
 // "Shift+Ctrl+Z" → the key and modifiers; throws on an unknown name.
 void ParseKey(std::string_view name, std::uint16_t& key, TShiftState& shift);
 
-class FakeClipboard : public IClipboard
-{
-public:
-    bool SetText(const std::string& plainText, const std::string& privateData) override
-    {
-        ++writes;
-        if (failWrite)
-            return false;
-        plain = plainText;
-        block = privateData;
-        return true;
-    }
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override
-    {
-        if (failRead)
-            return false;
-        plainText = plain;
-        privateData = block;
-        return true;
-    }
-    std::optional<std::string> plain;
-    std::optional<std::string> block;
-    bool failWrite = false;
-    bool failRead = false;
-    int writes = 0;
-};
+using testfakes::FakeClipboard;
 
 class FakeBeep : public IBeep
 {

@@ -38,25 +38,6 @@ std::uint64_t Random::next()
     return z ^ (z >> 31);
 }
 
-bool FakeClipboard::SetText(const std::string& plainText, const std::string& privateData)
-{
-    if (failWrite)
-        return false;
-    plain = plainText;
-    block = privateData;
-    return true;
-}
-
-bool FakeClipboard::GetText(std::optional<std::string>& plainText,
-                            std::optional<std::string>& privateData)
-{
-    if (failRead)
-        return false;
-    plainText = plain;
-    privateData = block;
-    return true;
-}
-
 std::string ErrorOf(const std::function<void()>& call)
 {
     try {

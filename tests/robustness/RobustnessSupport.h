@@ -1,6 +1,7 @@
 // Shared pieces of the robustness tests: a random source, a fake clipboard and scratch folders.
 #pragma once
 
+#include "FakeClipboard.h"
 #include "LineBreakRules.h"
 #include "SynEditPlatform.h"
 #include "TestFiles.h"
@@ -34,19 +35,7 @@ private:
     std::uint64_t m_state;
 };
 
-// --- The clipboard seam in memory; a test can make it fail. ---
-class FakeClipboard final : public syn::IClipboard
-{
-public:
-    bool SetText(const std::string& plainText, const std::string& privateData) override;
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override;
-
-    std::optional<std::string> plain;
-    std::optional<std::string> block;
-    bool failWrite = false;
-    bool failRead = false;
-};
+using testfakes::FakeClipboard;
 
 // --- Files ---
 
