@@ -35,9 +35,8 @@ void TSynEdit::Impl::cutToClipboard()
     if (m_readOnly || !selAvail())
         return;
     copyToClipboard(); // a failed copy throws before anything is deleted
-    m_lines.BeginUndoBlock();
+    const UndoBlock block(m_lines);
     deleteSelection(TSynChangeReason::crDelete);
-    m_lines.EndUndoBlock();
 }
 
 void TSynEdit::Impl::pasteFromClipboard()
@@ -66,14 +65,10 @@ void TSynEdit::Impl::pasteFromClipboard()
     } else {
         return;
     }
-    m_lines.BeginUndoBlock();
-    try {
+    {
+        const UndoBlock undoBlock(m_lines);
         replaceSelection(NormalizeLineBreaks(text), mode, TSynChangeReason::crPaste);
-    } catch (...) {
-        m_lines.EndUndoBlock();
-        throw;
     }
-    m_lines.EndUndoBlock();
     ensureCaretVisible();
 }
 

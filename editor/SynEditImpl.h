@@ -20,6 +20,19 @@ constexpr bool isBlankByte(char c)
     return b >= 1 && b <= 32;
 }
 
+// Changes made while it lives are one undo step, also when an error cuts the command short.
+class UndoBlock
+{
+public:
+    explicit UndoBlock(TSynEditStringList& lines) : m_lines(lines) { m_lines.BeginUndoBlock(); }
+    ~UndoBlock() { m_lines.EndUndoBlock(); }
+    UndoBlock(const UndoBlock&) = delete;
+    UndoBlock& operator=(const UndoBlock&) = delete;
+
+private:
+    TSynEditStringList& m_lines;
+};
+
 struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
 {
     explicit Impl(TSynEdit& owner);
@@ -84,11 +97,24 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
 
     private:
         Impl& m_d;
-        int m_exceptions;
     };
     Scope scope() { return Scope(*this); }
+
+    // Holds painting back until it ends, then repaints once, also when an error cuts the
+    // command short.
+    class UpdateBlock
+    {
+    public:
+        explicit UpdateBlock(Impl& d) : m_d(d) { m_d.UpdateBegun(); }
+        ~UpdateBlock() { m_d.UpdateEnded(); }
+        UpdateBlock(const UpdateBlock&) = delete;
+        UpdateBlock& operator=(const UpdateBlock&) = delete;
+
+    private:
+        Impl& m_d;
+    };
     void enterScope();
-    void leaveScope(bool flushNow);
+    void leaveScope();
     void flush();
     void invalidateLines(int first, int last); // 1-based, inclusive
     void invalidateAll() { m_invalidAll = true; }

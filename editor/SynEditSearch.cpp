@@ -4,6 +4,7 @@
 #include "SynEditImpl.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace syn {
 
@@ -47,12 +48,14 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
         return backwards ? col + m <= start.Char : col >= start.Char;
     };
 
+    // Replace All is one undo step of its own; single Replace presses group like typing does.
+    std::optional<UpdateBlock> update;
+    std::optional<UndoBlock> block;
     if (replaceAll) {
-        UpdateBegun();
-        m_lines.BeginUndoBlock();
-    }
-    if (replaceAll || replaceOne)
+        update.emplace(*this);
+        block.emplace(m_lines);
         m_lines.AddGroupBreak();
+    }
 
     int count = 0;
     std::string original;
@@ -78,7 +81,6 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
                 m_caret = clampCaret(backwards ? a : end);
                 collapseAtCaret();
                 scrollToMatch();
-                m_lines.AddGroupBreak();
             }
             return 1;
         }
@@ -119,9 +121,8 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
     }
 
     if (replaceAll) {
-        m_lines.EndUndoBlock();
+        block.reset();
         m_lines.AddGroupBreak();
-        UpdateEnded();
     }
     return count;
 }

@@ -117,15 +117,16 @@ void TSynEdit::Impl::deleteSelection(TSynChangeReason reason)
         int left = 0;
         int right = 0;
         columnBounds(left, right);
-        m_lines.BeginUndoBlock();
-        for (int line = b.Line; line <= e.Line; ++line) {
-            const int len = lineLength(line);
-            const int c1 = displayToChar(line, left);
-            const int c2 = std::min(displayToChar(line, right), len + 1);
-            if (c1 <= len)
-                editText({c1, line}, {c2, line}, {}, reason);
+        {
+            const UndoBlock block(m_lines);
+            for (int line = b.Line; line <= e.Line; ++line) {
+                const int len = lineLength(line);
+                const int c1 = displayToChar(line, left);
+                const int c2 = std::min(displayToChar(line, right), len + 1);
+                if (c1 <= len)
+                    editText({c1, line}, {c2, line}, {}, reason);
+            }
         }
-        m_lines.EndUndoBlock();
         setCaret({displayToChar(b.Line, left), b.Line});
         break;
     }
@@ -154,8 +155,8 @@ void TSynEdit::Impl::insertInMode(std::string_view text, TSynSelectionMode mode,
         if (!text.empty() && text.back() == '\n')
             text.remove_suffix(1);
         const int x = charToDisplay(c.Line, c.Char);
-        m_lines.BeginUndoBlock();
         TBufferCoord end = c;
+        const UndoBlock block(m_lines);
         int line = c.Line;
         std::size_t start = 0;
         for (;;) {
@@ -171,7 +172,6 @@ void TSynEdit::Impl::insertInMode(std::string_view text, TSynSelectionMode mode,
             start = stop + 1;
             ++line;
         }
-        m_lines.EndUndoBlock();
         setCaret(end);
         break;
     }
@@ -194,15 +194,9 @@ void TSynEdit::Impl::replaceSelection(std::string_view text, TSynSelectionMode i
         collapseAtCaret();
         return;
     }
-    m_lines.BeginUndoBlock();
-    try {
-        deleteSelection(reason);
-        insertInMode(text, insertMode, reason);
-    } catch (...) {
-        m_lines.EndUndoBlock();
-        throw;
-    }
-    m_lines.EndUndoBlock();
+    const UndoBlock block(m_lines);
+    deleteSelection(reason);
+    insertInMode(text, insertMode, reason);
 }
 
 void TSynEdit::Impl::setBlockBegin(TBufferCoord pos)
@@ -278,7 +272,6 @@ void TSynEdit::Impl::selectWordAt(TBufferCoord pos)
     m_anchor = {start + 1, pos.Line};
     setCaret({end + 1, pos.Line});
     m_movingEnd = m_caret;
-    m_lines.AddGroupBreak();
 }
 
 std::string TSynEdit::Impl::wordAt(TBufferCoord pos) const
@@ -331,19 +324,13 @@ void TSynEdit::Impl::moveSelectionTo(TBufferCoord pos)
     }
     }
 
-    m_lines.BeginUndoBlock();
-    try {
-        deleteSelection(TSynChangeReason::crDragDropInsert);
-        setCaret(pos);
-        const TBufferCoord start = m_caret;
-        insertInMode(text, mode, TSynChangeReason::crDragDropInsert);
-        m_anchor = mode == smLine ? TBufferCoord{1, start.Line} : start;
-        m_movingEnd = m_caret;
-    } catch (...) {
-        m_lines.EndUndoBlock();
-        throw;
-    }
-    m_lines.EndUndoBlock();
+    const UndoBlock block(m_lines);
+    deleteSelection(TSynChangeReason::crDragDropInsert);
+    setCaret(pos);
+    const TBufferCoord start = m_caret;
+    insertInMode(text, mode, TSynChangeReason::crDragDropInsert);
+    m_anchor = mode == smLine ? TBufferCoord{1, start.Line} : start;
+    m_movingEnd = m_caret;
 }
 
 // ---------------------------------------------------------------------------------------------
