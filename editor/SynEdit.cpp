@@ -26,15 +26,14 @@ TSynEdit::Impl::~Impl()
         m_highlighter->UnhookAttrChangeEvent(this);
 }
 
-TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d), m_exceptions(std::uncaught_exceptions())
+TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d)
 {
     m_d.enterScope();
 }
 
 TSynEdit::Impl::Scope::~Scope()
 {
-    // While an error unwinds, the notifications wait for the next operation.
-    m_d.leaveScope(std::uncaught_exceptions() == m_exceptions);
+    m_d.leaveScope();
 }
 
 void TSynEdit::Impl::enterScope()
@@ -44,10 +43,20 @@ void TSynEdit::Impl::enterScope()
                       m_leftChar, m_insertMode, m_selectionMode};
 }
 
-void TSynEdit::Impl::leaveScope(bool flushNow)
+void TSynEdit::Impl::leaveScope()
 {
-    if (--m_scopeDepth == 0 && flushNow)
+    if (--m_scopeDepth != 0)
+        return;
+    if (std::uncaught_exceptions() == 0) {
         flush();
+        return;
+    }
+    // A command cut short by an error still shows what it changed; a failure to notify now
+    // must not end the program while the first error unwinds.
+    try {
+        flush();
+    } catch (...) {
+    }
 }
 
 void TSynEdit::Impl::invalidateLines(int first, int last)
@@ -178,7 +187,7 @@ void TSynEdit::Impl::UpdateEnded()
         return;
     --m_updateCount;
     invalidateAll();
-    leaveScope(true);
+    leaveScope();
 }
 
 void TSynEdit::Impl::HighlighterAttrChanged()
@@ -323,9 +332,13 @@ TSynCustomHighlighter* TSynEdit::Highlighter() const
 void TSynEdit::SetText(std::string_view text)
 {
     auto sc = m_impl->scope();
+    // Emptying a list that holds no line clears nothing: the undo and redo histories, the
+    // selection and the caret stay as they are.
+    if (text.empty() && m_impl->m_lines.Count() == 0)
+        return;
     m_impl->m_lines.SetText(text);
     m_impl->m_lines.ClearUndo();
-    m_impl->LinesCleared(); // the caret goes home even when the list was empty before
+    m_impl->LinesCleared();
 }
 
 void TSynEdit::ClearAll()

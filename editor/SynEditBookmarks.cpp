@@ -43,7 +43,6 @@ void TSynEdit::Impl::gotoMarker(int index)
     scrollLineToMiddle(mark->Line);
     setCaret(*mark);
     collapseAtCaret();
-    m_lines.AddGroupBreak();
 }
 
 bool TSynEdit::GetBookMark(int index, TBufferCoord& pos) const

@@ -62,7 +62,6 @@ void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
     } else {
         collapseAtCaret();
     }
-    m_lines.AddGroupBreak();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,10 +230,9 @@ bool TSynEdit::Impl::executeMovement(TSynEditorCommand command)
     TBufferCoord to = c;
     switch (base) {
     case ecLeft:
+        // Column 1 is the end of the way: Left does not wrap to the line above.
         if (c.Char > 1)
             to.Char = c.Char - 1;
-        else if (c.Line > 1)
-            to = {lineLength(c.Line - 1) + 1, c.Line - 1};
         break;
     case ecRight:
         if ((m_options & eoScrollPastEol) || c.Char <= lineLength(c.Line))
@@ -315,7 +313,6 @@ void TSynEdit::SetCaretXY(TBufferCoord pos)
 {
     auto sc = m_impl->scope();
     m_impl->setCaret(pos);
-    m_impl->m_lines.AddGroupBreak();
 }
 
 void TSynEdit::SetCaretX(int x)
@@ -336,7 +333,6 @@ void TSynEdit::MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool ex
         d.setCaret(to);
         d.collapseAtCaret();
     }
-    d.m_lines.AddGroupBreak();
 }
 
 int TSynEdit::CharToDisplayColumn(int line, int charIndex) const

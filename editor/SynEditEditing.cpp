@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace syn {
 namespace {
@@ -178,9 +179,9 @@ void TSynEdit::Impl::lineBreak()
 {
     if (m_readOnly)
         return;
-    const bool hadSelection = selAvail();
-    if (hadSelection) {
-        m_lines.BeginUndoBlock();
+    std::optional<UndoBlock> block;
+    if (selAvail()) {
+        block.emplace(m_lines);
         deleteSelection(TSynChangeReason::crDelete);
     }
     const TBufferCoord c = m_caret;
@@ -204,8 +205,7 @@ void TSynEdit::Impl::lineBreak()
     }
     const int x = std::min(c.Char, static_cast<int>(text.size()) + 1);
     editText({x, c.Line}, {x, c.Line}, inserted, TSynChangeReason::crLineBreak);
-    if (hadSelection)
-        m_lines.EndUndoBlock();
+    block.reset();
     setCaret({indent + 1, c.Line + 1});
     collapseAtCaret();
 }
@@ -227,11 +227,9 @@ void TSynEdit::Impl::insertLine()
 int TSynEdit::Impl::smartTabDeleteTarget(int line, int caretX) const
 {
     const int indent = caretX - 1;
+    // An empty line above is indented 0, so it ends the search at column 1.
     for (int above = line - 1; above >= 1; --above) {
-        const std::string_view text = lineText(above);
-        if (allBlank(text))
-            continue; // a blank line has no indentation to align with
-        if (const int lead = leadingBlanks(text); lead < indent)
+        if (const int lead = leadingBlanks(lineText(above)); lead < indent)
             return lead + 1;
     }
     return 1;
@@ -455,15 +453,16 @@ void TSynEdit::Impl::blockIndent()
     const int lastConcerned = (e.Char == 1 && e.Line > b.Line) ? e.Line - 1 : e.Line;
     const std::string spaces(static_cast<std::size_t>(kTabWidth), ' ');
     std::vector<int> added(static_cast<std::size_t>(lastConcerned - b.Line + 1), 0);
-    m_lines.BeginUndoBlock();
-    for (int line = b.Line; line <= lastConcerned; ++line) {
-        // Trimming also drops trailing blanks, so the length change is no measure: the text of a
-        // line with any moves right by the indent, a blank line keeps no blanks at all.
-        const bool hasText = !allBlank(lineText(line));
-        editText({1, line}, {1, line}, spaces, TSynChangeReason::crIndent);
-        added[static_cast<std::size_t>(line - b.Line)] = hasText ? kTabWidth : 0;
+    {
+        const UndoBlock block(m_lines);
+        for (int line = b.Line; line <= lastConcerned; ++line) {
+            // Trimming also drops trailing blanks, so the length change is no measure: the text
+            // of a line with any moves right by the indent, a blank line keeps no blanks at all.
+            const bool hasText = !allBlank(lineText(line));
+            editText({1, line}, {1, line}, spaces, TSynChangeReason::crIndent);
+            added[static_cast<std::size_t>(line - b.Line)] = hasText ? kTabWidth : 0;
+        }
     }
-    m_lines.EndUndoBlock();
     auto shift = [&](TBufferCoord& p) {
         if (p.Line >= b.Line && p.Line <= lastConcerned)
             p.Char += added[static_cast<std::size_t>(p.Line - b.Line)];
@@ -495,11 +494,12 @@ void TSynEdit::Impl::blockUnindent()
     }
     if (!any)
         return;
-    m_lines.BeginUndoBlock();
-    for (int line = b.Line; line <= lastConcerned; ++line)
-        if (const int n = removed[static_cast<std::size_t>(line - b.Line)]; n > 0)
-            editText({1, line}, {n + 1, line}, {}, TSynChangeReason::crUnindent);
-    m_lines.EndUndoBlock();
+    {
+        const UndoBlock block(m_lines);
+        for (int line = b.Line; line <= lastConcerned; ++line)
+            if (const int n = removed[static_cast<std::size_t>(line - b.Line)]; n > 0)
+                editText({1, line}, {n + 1, line}, {}, TSynChangeReason::crUnindent);
+    }
     auto shift = [&](TBufferCoord& p) {
         if (p.Line >= b.Line && p.Line <= lastConcerned)
             p.Char = std::max(1, p.Char - removed[static_cast<std::size_t>(p.Line - b.Line)]);

@@ -32,7 +32,7 @@ TEST(Caret, MovesByKey)
         {"abcdef|\nab", "{Down}", "abcdef\nab~~~~|"},   // the column is kept beyond the end
         {"\tx|\nabcdefgh", "{Down}", "\tx\nabcde|fgh"}, // across a tab, by display column
         {"a|b", "{Up}", "a|b"},                         // the first line stays
-        {"ab\n|cd", "{Left}", "ab|\ncd"},               // column 1 goes to the line above
+        {"ab\n|cd", "{Left}", "ab\n|cd"},               // column 1 stays on its line
         {"|ab", "{Left}", "|ab"},
         {"ab|", "{Right}{Right}", "ab~~|"}, // beyond the end of the line
         {"  ab|c", "{Home}", "|  abc"},

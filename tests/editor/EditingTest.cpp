@@ -100,10 +100,10 @@ TEST(Delete, SmartTabDeleteGoesBackToAnIndentationAbove)
     runCases({
         {"if\n    a\n        |b", "{BkSp}", "if\n    a\n    |b"},
         {"if\n    a\n    |b", "{BkSp}", "if\n    a\n|b"},
-        {"x\n  y\n\n    |z", "{BkSp}", "x\n  y\n\n  |z"}, // blank lines are passed over
-        {"    a\n~~~~~~~~|", "{BkSp}", "    a\n~~~~|"},   // blanks beyond the end count
-        {"      |b", "{BkSp}", "|b"},                     // nothing above: column 1
-        {"  a|b", "{BkSp}", "  |b"},                      // not in the leading blanks
+        {"x\n  y\n\n    |z", "{BkSp}", "x\n  y\n\n|z"}, // an empty line is indented 0
+        {"    a\n~~~~~~~~|", "{BkSp}", "    a\n~~~~|"}, // blanks beyond the end count
+        {"      |b", "{BkSp}", "|b"},                   // nothing above: column 1
+        {"  a|b", "{BkSp}", "  |b"},                    // not in the leading blanks
     });
     runCases({{"if\n    a\n        |b", "{BkSp}", "if\n    a\n       |b"}},
              kDefaultEditorOptions & ~eoSmartTabDelete);

@@ -297,8 +297,8 @@ TEST_F(Dialogs, ReplaceActsOnWhatFindNextSelected)
     ReplaceDialogReplace(editor, "unit", "UNITS", frDown | frReplace, beep);
     EXPECT_EQ(Render(editor), "x UNITS y UNITS z UNITS|");
     EXPECT_EQ(beep.beeps, (std::vector<unsigned>{64}));
-    editor.Undo(); // each Replace is its own step
-    EXPECT_EQ(Render(editor), Canonical("x UNITS y UNITS z ^unit|"));
+    editor.Undo(); // Replace presses in a row group like typing, Find Next between them or not
+    EXPECT_EQ(Render(editor), Canonical("x ^unit| y unit z unit"));
 }
 
 TEST_F(Dialogs, ReplaceNeedsTheExactBytesSelected)
