@@ -200,11 +200,15 @@ void CompletionEngine::Accept()
         m_useInsertList ? m_insertList.Get(line)
                         : std::string(MatchText(m_itemList.Get(line), m_options.usePrettyText));
 
-    const TBufferCoord caret = m_editor->CaretXY();
-    const int wordLength = static_cast<int>(m_currentWord.size());
-    m_editor->SetBlockBegin(TBufferCoord{std::max(1, caret.Char - wordLength), caret.Line});
-    m_editor->SetBlockEnd(caret);
-    m_editor->SetSelText(text);
+    {
+        // Exactly the word left of the caret is replaced, whatever selection mode is set.
+        const TSynSelectionModeScope plain(*m_editor, smNormal);
+        const TBufferCoord caret = m_editor->CaretXY();
+        const int wordLength = static_cast<int>(m_currentWord.size());
+        m_editor->SetBlockBegin(TBufferCoord{std::max(1, caret.Char - wordLength), caret.Line});
+        m_editor->SetBlockEnd(caret);
+        m_editor->SetSelText(text);
+    }
     const TBufferCoord after = m_editor->CaretXY();
 
     if (m_window != nullptr)

@@ -18,7 +18,8 @@
 
 namespace syn {
 
-enum TSynEditorOption : std::uint32_t {
+enum TSynEditorOption : std::uint32_t
+{
     eoAltSetsColumnMode = 1u << 0,
     eoAutoIndent = 1u << 1,
     eoDragDropEditing = 1u << 2,
@@ -43,7 +44,8 @@ inline constexpr TSynEditorOptions kDefaultEditorOptions =
     eoAutoIndent | eoDragDropEditing | eoScrollPastEol | eoShowScrollHint | eoSmartTabs |
     eoTabsToSpaces | eoTrimTrailingSpaces | eoSmartTabDelete | eoGroupUndo;
 
-enum TSynSearchOption : std::uint8_t {
+enum TSynSearchOption : std::uint8_t
+{
     ssoMatchCase = 1,
     ssoWholeWord = 2,
     ssoBackwards = 4,
@@ -53,7 +55,8 @@ enum TSynSearchOption : std::uint8_t {
 using TSynSearchOptions = std::uint8_t;
 
 // What changed, for a view to repaint and a status bar to update.
-enum TSynStatusChange : std::uint16_t {
+enum TSynStatusChange : std::uint16_t
+{
     scCaretX = 1,
     scCaretY = 2,
     scLeftChar = 4,
@@ -90,9 +93,9 @@ public:
     // --- Settings ---
     TSynEditorOptions Options() const;
     void SetOptions(TSynEditorOptions options);
-    int TabWidth() const;     // 4
-    int RightEdge() const;    // 80
-    int MaxLeftChar() const;  // 1024
+    int TabWidth() const;    // 4
+    int RightEdge() const;   // 80
+    int MaxLeftChar() const; // 1024
     bool ReadOnly() const;
     void SetReadOnly(bool value);
     bool InsertMode() const;
@@ -119,7 +122,7 @@ public:
     void SetBlockBegin(TBufferCoord pos); // both ends become pos
     void SetBlockEnd(TBufferCoord pos);   // the moving end becomes pos
     bool SelAvail() const;
-    std::string SelText() const;          // lines joined by CR LF
+    std::string SelText() const;            // lines joined by CR LF
     void SetSelText(std::string_view text); // replaces the selection, one undo step
     void SelectAll();
     // Selects the word at pos by the highlighter's identifier characters (double-click).
@@ -172,8 +175,7 @@ public:
     bool Modified() const;
 
     // --- Search and replace: returns the number of matches acted on ---
-    int SearchReplace(std::string_view search, std::string_view replace,
-                      TSynSearchOptions options);
+    int SearchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
 
     // Painting is suspended while > 0 (Replace All); ending repaints once.
     void BeginUpdate();
@@ -189,6 +191,25 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+};
+
+// Puts the editor into a selection mode for as long as it lives, then gives back the mode the
+// user had set, also when an error cuts the work short.
+class TSynSelectionModeScope
+{
+public:
+    TSynSelectionModeScope(TSynEdit& editor, TSynSelectionMode mode)
+        : m_editor(editor), m_saved(editor.SelectionMode())
+    {
+        editor.SetSelectionMode(mode);
+    }
+    ~TSynSelectionModeScope() { m_editor.SetSelectionMode(m_saved); }
+    TSynSelectionModeScope(const TSynSelectionModeScope&) = delete;
+    TSynSelectionModeScope& operator=(const TSynSelectionModeScope&) = delete;
+
+private:
+    TSynEdit& m_editor;
+    TSynSelectionMode m_saved;
 };
 
 } // namespace syn

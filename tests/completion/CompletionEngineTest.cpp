@@ -278,6 +278,38 @@ TEST_F(Completion, AcceptingReplacesTheWordWithTheEntrysInsertLine)
     }
 }
 
+TEST_F(Completion, AcceptingReplacesOnlyTheWordInEverySelectionMode)
+{
+    struct Case
+    {
+        const char* line;
+        int caretColumn;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"    call Cre rest", 13, "    call CreateUnit( rest"},
+        {"    call  rest", 10, "    call CreateUnit( rest"}, // an empty word inserts at the caret
+    };
+    for (const syn::TSynSelectionMode mode : {syn::smNormal, syn::smLine, syn::smColumn}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.line) + ", mode " + std::to_string(mode));
+            window = FakeWindow{};
+            editor.SetText(std::string("first\n") + c.line + "\nlast");
+            editor.SetSelectionMode(mode);
+            editor.SetCaretXY(TBufferCoord{c.caretColumn, 2});
+            editor.KeyDown(syn::VK_SPACE, TShiftState::Ctrl);
+            engine.KeyDown(syn::VK_RETURN, TShiftState::None);
+            ASSERT_EQ(editor.Lines().Count(), 3);
+            EXPECT_EQ(editor.Lines().Get(0), "first");
+            EXPECT_EQ(editor.Lines().Get(1), c.expected);
+            EXPECT_EQ(editor.Lines().Get(2), "last");
+            EXPECT_EQ(editor.CaretXY(), (TBufferCoord{21, 2})); // right after "CreateUnit("
+            EXPECT_FALSE(editor.SelAvail());
+            EXPECT_EQ(editor.SelectionMode(), mode);
+        }
+    }
+}
+
 TEST_F(Completion, AcceptingIsOneUndoStep)
 {
     openAt("call Cre");
