@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kGutterLeftOffset = 8;
 constexpr int kGutterRightOffset = 2;
-constexpr int kGutterDigits = 4;
+constexpr int kGutterMinDigits = 4;
 constexpr int kWheelNotch = 120;
 constexpr int kAutoScrollInterval = 50;
 
@@ -112,7 +112,8 @@ void SynEditView::setFonts()
     m_charWidth = std::max(1, metrics.horizontalAdvance(QLatin1Char('M')));
     m_lineHeight = std::max(1, metrics.height());
     m_ascent = metrics.ascent();
-    m_gutterWidth = kGutterLeftOffset + kGutterRightOffset + kGutterDigits * m_charWidth + 2;
+    m_gutterDigits = 0;
+    updateGutterWidth();
     for (int i = 0; i < 4; ++i) {
         QFont font = m_font;
         font.setBold((i & 1) != 0);
@@ -120,6 +121,21 @@ void SynEditView::setFonts()
         m_rawFonts[static_cast<std::size_t>(i)] = QRawFont::fromFont(font);
     }
     setFont(m_font);
+}
+
+void SynEditView::updateGutterWidth()
+{
+    // Four digits at least; a longer last line number widens the gutter so every number shows
+    // whole and clear of the bookmark marks.
+    int digits = 1;
+    for (int n = std::max(1, m_editor->Lines().Count()); n >= 10; n /= 10)
+        ++digits;
+    digits = std::max(digits, kGutterMinDigits);
+    if (digits == m_gutterDigits)
+        return;
+    m_gutterDigits = digits;
+    m_gutterWidth = kGutterLeftOffset + kGutterRightOffset + digits * m_charWidth + 2;
+    viewport()->update();
 }
 
 const QRawFont& SynEditView::rawFont(syn::TFontStyles style) const
@@ -199,6 +215,12 @@ syn::TBufferCoord SynEditView::PixelsToBuffer(QPoint viewportPos) const
 
 void SynEditView::onStatusChange(std::uint16_t changes)
 {
+    if (changes & syn::scText) {
+        const int width = m_gutterWidth;
+        updateGutterWidth();
+        if (width != m_gutterWidth)
+            updateWindowSize();
+    }
     updateScrollBars();
     if (changes & (syn::scTopLine | syn::scLeftChar))
         viewport()->update();
@@ -500,9 +522,8 @@ void SynEditView::paintGutter(QPainter& painter, const QRect& dirty, int firstLi
     const int numberRight = m_gutterWidth - kGutterRightOffset - 2;
     for (int line = firstLine; line <= std::min(lastLine, shownLines); ++line) {
         const int y = (line - top) * m_lineHeight;
-        // Padded to four characters, ending 4 pixels before the gutter's edge; longer numbers
-        // reach further left.
-        const QString number = QStringLiteral("%1").arg(line, kGutterDigits);
+        // Padded to the gutter's digits, ending 4 pixels before its edge.
+        const QString number = QStringLiteral("%1").arg(line, m_gutterDigits);
         painter.drawText(QRect(0, y, numberRight, m_lineHeight), Qt::AlignRight | Qt::AlignVCenter,
                          number);
         const int mark = editor.BookMarkOnLine(line);

@@ -35,7 +35,8 @@ public:
     // --- Geometry in pixels ---
     int LineHeight() const;
     int CharWidth() const;
-    // With line numbers: left offset 8 + right offset 2 + 4 characters + 2.
+    // With line numbers: left offset 8 + right offset 2 + the digits of the last line number
+    // (4 at least) + 2.
     int GutterWidth() const { return m_gutterWidth; }
     // Where the first visible display column starts, in the viewport.
     int TextOffset() const { return m_gutterWidth + kTextMargin; }
@@ -97,6 +98,7 @@ private:
     static constexpr int kTextMargin = 2;
 
     void setFonts();
+    void updateGutterWidth();
     void updateWindowSize();
     void updateScrollBars();
     void onStatusChange(std::uint16_t changes);
@@ -127,6 +129,7 @@ private:
     int m_lineHeight = 16;
     int m_ascent = 12;
     int m_gutterWidth = 44;
+    int m_gutterDigits = 4;
 
     bool m_alwaysShowCaret = false;
     bool m_caretBlinkOn = true;
