@@ -84,6 +84,7 @@ CompletionListWindow::CompletionListWindow(syn::CompletionEngine& engine, SynEdi
     m_scrollBar->setSingleStep(1);
     m_scrollBar->setPageStep(syn::CompletionList::kPage);
     m_scrollBar->setRange(0, 0);
+    m_scrollBar->installEventFilter(this);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &CompletionListWindow::onScrollValue);
     connect(m_scrollBar, &QScrollBar::actionTriggered, this, &CompletionListWindow::onScrollAction);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
@@ -301,6 +302,31 @@ bool CompletionListWindow::event(QEvent* event)
         }
     }
     return QWidget::event(event);
+}
+
+bool CompletionListWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the scroll bar has the focus it keeps its own keys and the Tab ring; any other key
+    // would fall through to the list (and type, filter or accept there), so it goes nowhere.
+    if (watched == m_scrollBar && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            break;
+        default:
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CompletionListWindow::keyPressEvent(QKeyEvent* event)

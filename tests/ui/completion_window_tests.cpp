@@ -318,6 +318,25 @@ private slots:
         QVERIFY(list->isVisible());
     }
 
+    void keysTheScrollBarDoesNotUseGoNowhere()
+    {
+        Window w;
+        QVERIFY(w.open("call Cre"));
+        ui::CompletionListWindow* list = w.list();
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->ScrollBar()));
+        const int shown = static_cast<int>(w.engine().List().LineNumbers().size());
+        QTest::keyClicks(list->ScrollBar(), QStringLiteral("x"));
+        QTest::keyClick(list->ScrollBar(), Qt::Key_Return);
+        QTest::keyClick(list->ScrollBar(), Qt::Key_Escape);
+        QTest::keyClick(list->ScrollBar(), Qt::Key_Backspace);
+        QCOMPARE(w.text(), std::string("call Cre"));
+        QVERIFY(list->isVisible());
+        QCOMPARE(static_cast<int>(w.engine().List().LineNumbers().size()), shown);
+        QCOMPARE(w.selection(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->ScrollBar()));
+    }
+
     void menuShortcutsStillRunTheirCommandsWhileTheListIsOpen()
     {
         Window w;
