@@ -1,4 +1,4 @@
-// Program start: the application, its title and its one window. The command line is ignored.
+// Program start: the application, its title and its one window.
 #include "GuardedApplication.h"
 #include "uMain.h"
 #include "uMainStrings.h"
@@ -7,7 +7,12 @@
 
 int main(int argc, char** argv)
 {
-    ui::GuardedApplication application(argc, argv);
+    // Qt's own options (-platform, -qwindowtitle, ...) must not act on the window: Qt is given
+    // only the program's name. The platform is still chosen by QT_QPA_PLATFORM.
+    static char fallbackName[] = "jass-edit";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName, nullptr};
+    ui::GuardedApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QString::fromLatin1(app::strings::kApplicationTitle));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/jass-edit.png")));
 
