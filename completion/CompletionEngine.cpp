@@ -8,29 +8,22 @@
 
 namespace syn {
 
-CompletionEngine::CompletionEngine() : m_self(std::make_shared<CompletionEngine*>(this)) {}
+CompletionEngine::CompletionEngine() = default;
 
-CompletionEngine::~CompletionEngine()
-{
-    *m_self = nullptr;
-}
+CompletionEngine::~CompletionEngine() = default;
 
 void CompletionEngine::SetEditor(TSynEdit* editor)
 {
     if (editor == m_editor)
         return;
+    m_keyDownConnection.Reset();
+    m_keyPressConnection.Reset();
     m_editor = editor;
     if (editor == nullptr)
         return;
-    std::shared_ptr<CompletionEngine*> self = m_self;
-    editor->AddKeyDownHandler([self, editor](std::uint16_t& key, TShiftState shift) {
-        if (*self != nullptr && (*self)->m_editor == editor)
-            (*self)->onEditorKeyDown(key, shift);
-    });
-    editor->AddKeyPressHandler([self, editor](char& ch) {
-        if (*self != nullptr && (*self)->m_editor == editor)
-            (*self)->onEditorKeyPress(ch);
-    });
+    m_keyDownConnection = editor->AddKeyDownHandler(
+        [this](std::uint16_t& key, TShiftState shift) { onEditorKeyDown(key, shift); });
+    m_keyPressConnection = editor->AddKeyPressHandler([this](char& ch) { onEditorKeyPress(ch); });
 }
 
 void CompletionEngine::onEditorKeyDown(std::uint16_t& key, TShiftState shift)

@@ -42,7 +42,8 @@ public:
     CompletionEngine& operator=(const CompletionEngine&) = delete;
 
     // Adds the shortcut's key-down handler and the key-press handler that swallows its
-    // character to the editor's chains. The editor must outlive the engine's use of it.
+    // character to the editor's chains, and takes them out of an earlier editor's. The editor
+    // must outlive the engine's use of it.
     void SetEditor(TSynEdit* editor);
     TSynEdit* Editor() const { return m_editor; }
     void SetWindow(ICompletionWindow* window) { m_window = window; }
@@ -115,9 +116,9 @@ private:
     std::string m_currentWord;
     WheelAccumulator m_wheel;
     bool m_discardNextChar = false;
-    // Handlers in the editor's chains reach the engine through this; it is cleared when the
-    // engine goes, so a handler left behind does nothing.
-    std::shared_ptr<CompletionEngine*> m_self;
+    // The engine's handlers in the editor's chains, removed when the engine goes.
+    TConnection m_keyDownConnection;
+    TConnection m_keyPressConnection;
 };
 
 } // namespace syn

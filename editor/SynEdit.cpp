@@ -109,13 +109,11 @@ void TSynEdit::Impl::flush()
     m_invalidFirst = m_invalidLast = 0;
     m_snapshot = {m_caret,    m_anchor,     m_movingEnd,    m_topLine,
                   m_leftChar, m_insertMode, m_selectionMode};
-    if (m_owner.OnInvalidate) {
-        if (all)
-            m_owner.OnInvalidate(0, 0);
-        else if (first != 0)
-            m_owner.OnInvalidate(first, last);
-    }
-    if (changes != 0 && m_owner.OnStatusChange)
+    if (all)
+        m_owner.OnInvalidate(0, 0);
+    else if (first != 0)
+        m_owner.OnInvalidate(first, last);
+    if (changes != 0)
         m_owner.OnStatusChange(changes);
 }
 
@@ -469,14 +467,22 @@ void TSynEdit::ExecuteCommand(TSynEditorCommand command, char ch)
     m_impl->executeCommand(command, ch);
 }
 
-void TSynEdit::AddKeyDownHandler(TKeyDownHandler handler)
+TConnection TSynEdit::AddKeyDownHandler(TKeyDownHandler handler)
 {
-    m_impl->m_keyDownHandlers.push_back(std::move(handler));
+    // A handler after one that zeroed the key is not asked.
+    return m_impl->m_keyDownHandlers.Connect(
+        [handler = std::move(handler)](std::uint16_t& key, TShiftState shift) {
+            if (key != 0)
+                handler(key, shift);
+        });
 }
 
-void TSynEdit::AddKeyPressHandler(TKeyPressHandler handler)
+TConnection TSynEdit::AddKeyPressHandler(TKeyPressHandler handler)
 {
-    m_impl->m_keyPressHandlers.push_back(std::move(handler));
+    return m_impl->m_keyPressHandlers.Connect([handler = std::move(handler)](char& ch) {
+        if (ch != 0)
+            handler(ch);
+    });
 }
 
 bool TSynEdit::KeyDown(std::uint16_t key, TShiftState shift)

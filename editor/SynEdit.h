@@ -2,6 +2,7 @@
 // mouse positions and commands, and paints what it holds.
 #pragma once
 
+#include "Signal.h"
 #include "SynEditHighlighter.h"
 #include "SynEditKeyCmds.h"
 #include "SynEditPlatform.h"
@@ -157,9 +158,10 @@ public:
     // --- Commands and keys ---
     // The one path for commands: keys, menus and tests all come here.
     void ExecuteCommand(TSynEditorCommand command, char ch = 0);
-    // Key handlers are asked in reverse order of adding.
-    void AddKeyDownHandler(TKeyDownHandler handler);
-    void AddKeyPressHandler(TKeyPressHandler handler);
+    // Key handlers are asked in reverse order of adding; the first that zeroes the key or the
+    // character ends the chain. A handler stays in the chain while its connection lives.
+    [[nodiscard]] TConnection AddKeyDownHandler(TKeyDownHandler handler);
+    [[nodiscard]] TConnection AddKeyPressHandler(TKeyPressHandler handler);
     // Routing after the menu: key handlers, then the key map. Returns true when consumed.
     bool KeyDown(std::uint16_t key, TShiftState shift);
     // Typing: handlers first, then codes 32..126 and 128..255 become ecChar.
@@ -181,12 +183,13 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    // --- Notifications for the view ---
-    std::function<void(std::uint16_t changes)> OnStatusChange;
+    // --- Notifications: any number of listeners, each for as long as its connection lives ---
+    // What changed (scCaretX, scText, ...), once per operation.
+    TSignal<std::uint16_t> OnStatusChange;
     // Lines [first, last] (1-based) need repainting; (0, 0) means everything.
-    std::function<void(int first, int last)> OnInvalidate;
+    TSignal<int, int> OnInvalidate;
     // Ctrl+F1: the word at the caret; nothing is attached in this program.
-    std::function<void(const std::string& word)> OnContextHelp;
+    TSignal<const std::string&> OnContextHelp;
 
 private:
     struct Impl;

@@ -123,8 +123,7 @@ void TSynEdit::Impl::executeCommand(TSynEditorCommand command, char ch)
         shiftTab();
         break;
     case ecContextHelp:
-        if (m_owner.OnContextHelp)
-            m_owner.OnContextHelp(wordAt(m_caret));
+        m_owner.OnContextHelp(wordAt(m_caret));
         break;
     default:
         // ecGotoXY and ecSelGotoXY carry a position: a view calls MoveCaretAndSelection instead.
@@ -135,11 +134,9 @@ void TSynEdit::Impl::executeCommand(TSynEditorCommand command, char ch)
 bool TSynEdit::Impl::keyDown(std::uint16_t key, TShiftState shift)
 {
     // The handlers added last are asked first; one that zeroes the key consumes it.
-    for (auto it = m_keyDownHandlers.rbegin(); it != m_keyDownHandlers.rend(); ++it) {
-        (*it)(key, shift);
-        if (key == 0)
-            return true;
-    }
+    m_keyDownHandlers.CallInReverse(key, shift);
+    if (key == 0)
+        return true;
     const TSynEditorCommand command = m_keystrokes.FindKeycode(key, shift);
     if (command == ecNone)
         return false;
@@ -149,11 +146,9 @@ bool TSynEdit::Impl::keyDown(std::uint16_t key, TShiftState shift)
 
 void TSynEdit::Impl::keyPress(char ch)
 {
-    for (auto it = m_keyPressHandlers.rbegin(); it != m_keyPressHandlers.rend(); ++it) {
-        (*it)(ch);
-        if (ch == 0)
-            return;
-    }
+    m_keyPressHandlers.CallInReverse(ch);
+    if (ch == 0)
+        return;
     executeCommand(ecChar, ch);
 }
 

@@ -68,8 +68,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
 
     std::array<std::optional<TBufferCoord>, 10> m_bookmarks;
 
-    std::vector<TKeyDownHandler> m_keyDownHandlers;
-    std::vector<TKeyPressHandler> m_keyPressHandlers;
+    TSignal<std::uint16_t&, TShiftState> m_keyDownHandlers;
+    TSignal<char&> m_keyPressHandlers;
 
     // --- Notifications: gathered while a scope is open, sent once when the outermost closes. ---
     struct Snapshot

@@ -65,8 +65,10 @@ SynEditView::SynEditView(QWidget* parent)
     m_scrollHint->hide();
 
     setFonts();
-    m_editor->OnStatusChange = [this](std::uint16_t changes) { onStatusChange(changes); };
-    m_editor->OnInvalidate = [this](int first, int last) { onInvalidate(first, last); };
+    m_statusConnection = m_editor->OnStatusChange.Connect(
+        [this](std::uint16_t changes) { onStatusChange(changes); });
+    m_invalidateConnection =
+        m_editor->OnInvalidate.Connect([this](int first, int last) { onInvalidate(first, last); });
 
     QScrollBar* bar = verticalScrollBar();
     connect(bar, &QScrollBar::sliderPressed, this, [this] { updateScrollHint(); });
@@ -78,8 +80,8 @@ SynEditView::SynEditView(QWidget* parent)
 
 SynEditView::~SynEditView()
 {
-    m_editor->OnStatusChange = nullptr;
-    m_editor->OnInvalidate = nullptr;
+    m_statusConnection.Reset();
+    m_invalidateConnection.Reset();
 }
 
 syn::TSynEdit& SynEditView::Editor()

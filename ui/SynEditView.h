@@ -122,6 +122,8 @@ private:
     void autoScroll(QPoint viewportPos);
 
     std::unique_ptr<syn::TSynEdit> m_editor;
+    syn::TConnection m_statusConnection;
+    syn::TConnection m_invalidateConnection;
     QFont m_font;
     QFont m_gutterFont;
     std::array<QRawFont, 4> m_rawFonts; // regular, bold, italic, bold italic

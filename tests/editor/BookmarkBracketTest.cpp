@@ -83,10 +83,10 @@ TEST(MatchBracket, SkipsBracketsInCommentsAndStrings)
         {"f|( ')' )", "f( ')' |)"},
         {"|{\n  [x]\n}", "{\n  [x]\n|}"},
         {"a [i|]\nb [j]", "a |[i]\nb [j]"},
-        {"f|(x", "f|(x"},                   // no partner: nothing
-        {"f|x)", "f|x)"},                   // not a bracket: nothing
-        {"\"a|(b)\" )", "\"a|(b)\" )"},     // a bracket in a string has no partner
-        {"f(x)|", "f(x)|"},                 // beyond the end of the line
+        {"f|(x", "f|(x"},               // no partner: nothing
+        {"f|x)", "f|x)"},               // not a bracket: nothing
+        {"\"a|(b)\" )", "\"a|(b)\" )"}, // a bracket in a string has no partner
+        {"f(x)|", "f(x)|"},             // beyond the end of the line
     };
     TSynJASSSyn jass;
     for (const BracketCase& c : cases) {

@@ -64,7 +64,7 @@ TEST(CompoundFailure, EndsAsOneUndoStepAndRepaints)
             const std::string before = editor.Lines().Text();
 
             int repaints = 0;
-            editor.OnInvalidate = [&](int, int) { ++repaints; };
+            const TConnection repaint = editor.OnInvalidate.Connect([&](int, int) { ++repaints; });
             highlighter.FailOnLine(failAt);
             EXPECT_THROW(c.command(editor), std::bad_alloc);
             highlighter.FailOnLine(0);

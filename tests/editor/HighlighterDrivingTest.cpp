@@ -103,10 +103,10 @@ TEST(HighlighterDriving, AttributeChangesRepaint)
     TSynEdit editor;
     editor.SetHighlighter(&spy);
     int everything = 0;
-    editor.OnInvalidate = [&](int first, int last) {
+    const TConnection repaint = editor.OnInvalidate.Connect([&](int first, int last) {
         if (first == 0 && last == 0)
             ++everything;
-    };
+    });
     spy.Attr()->SetForeground(clRed);
     EXPECT_EQ(everything, 1);
     spy.Attr()->SetForeground(clRed); // the same value: no notification
@@ -124,7 +124,8 @@ TEST(HighlighterDriving, AKeystrokeRepaintsOnlyItsLine)
     editor.SetHighlighter(&jass);
     Load(editor, "a\nb|\nc");
     std::vector<std::pair<int, int>> repaints;
-    editor.OnInvalidate = [&](int first, int last) { repaints.emplace_back(first, last); };
+    const TConnection repaint = editor.OnInvalidate.Connect(
+        [&](int first, int last) { repaints.emplace_back(first, last); });
     Press(editor, "x");
     EXPECT_EQ(repaints, (std::vector<std::pair<int, int>>{{2, 2}}));
 }

@@ -170,12 +170,12 @@ TEST(KeyRouting, AsksHandlersLastAddedFirstAndStopsAtAZeroedKey)
     TSynEdit editor;
     Load(editor, "ab|c");
     std::vector<std::string> asked;
-    editor.AddKeyDownHandler([&](std::uint16_t& key, TShiftState) {
+    const TConnection first = editor.AddKeyDownHandler([&](std::uint16_t& key, TShiftState) {
         asked.push_back("first");
         if (key == VK_LEFT)
             key = 0;
     });
-    editor.AddKeyDownHandler([&](std::uint16_t& key, TShiftState shift) {
+    TConnection second = editor.AddKeyDownHandler([&](std::uint16_t& key, TShiftState shift) {
         asked.push_back("second");
         if (key == VK_SPACE && shift == TShiftState::Ctrl)
             key = 0;
@@ -196,6 +196,12 @@ TEST(KeyRouting, AsksHandlersLastAddedFirstAndStopsAtAZeroedKey)
 
     EXPECT_FALSE(editor.KeyDown('Q', TShiftState::Ctrl)); // nothing bound, nothing typed
     EXPECT_EQ(Render(editor), "abc|");
+
+    // A handler whose connection has gone is no longer asked.
+    second.Reset();
+    asked.clear();
+    EXPECT_TRUE(editor.KeyDown(VK_LEFT, TShiftState::None));
+    EXPECT_EQ(asked, (std::vector<std::string>{"first"}));
 }
 
 TEST(KeyRouting, TypesOnlyWhatNoHandlerSwallows)
@@ -203,19 +209,22 @@ TEST(KeyRouting, TypesOnlyWhatNoHandlerSwallows)
     TSynEdit editor;
     Load(editor, "|");
     std::string seen;
-    editor.AddKeyPressHandler([&](char& ch) {
+    const TConnection first = editor.AddKeyPressHandler([&](char& ch) {
         seen += "1";
         if (ch == 'x')
             ch = 0;
     });
-    editor.AddKeyPressHandler([&](char& ch) {
+    const TConnection second = editor.AddKeyPressHandler([&](char& ch) {
         seen += "2";
         if (ch == 'y')
             ch = 0;
     });
     Press(editor, "axyb");
     EXPECT_EQ(Render(editor), "ab|");
-    EXPECT_EQ(seen, "21" "21" "2" "21");
+    EXPECT_EQ(seen, "21"
+                    "21"
+                    "2"
+                    "21");
 }
 
 TEST(KeyRouting, ContextHelpGetsTheWordAtTheCaret)
@@ -225,7 +234,7 @@ TEST(KeyRouting, ContextHelpGetsTheWordAtTheCaret)
     Press(editor, "{Ctrl+F1}"); // nothing attached: nothing happens
     EXPECT_EQ(Render(editor), "call Fo|o(1)");
     std::string word;
-    editor.OnContextHelp = [&](const std::string& w) { word = w; };
+    const TConnection help = editor.OnContextHelp.Connect([&](const std::string& w) { word = w; });
     Press(editor, "{Ctrl+F1}");
     EXPECT_EQ(word, "Foo");
 }

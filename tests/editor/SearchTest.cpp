@@ -65,8 +65,8 @@ TEST(SearchEngine, AgreesWithASlowSearch)
         search.SetPattern(pattern, matchCase, wholeWord);
         search.FindAll(line, found);
         ASSERT_EQ(found, naiveFind(line, pattern, matchCase, wholeWord))
-            << "line '" << line << "' pattern '" << pattern << "' case " << matchCase
-            << " word " << wholeWord;
+            << "line '" << line << "' pattern '" << pattern << "' case " << matchCase << " word "
+            << wholeWord;
     }
 }
 
@@ -102,23 +102,23 @@ TEST(SearchReplace, FollowsTheRangeAndCaretLineRules)
     const std::vector<SearchCase> cases = {
         {"|unit a unit", "unit", "", 0, 1, "^unit| a unit"},
         {"unit a unit|", "unit", "", up, 1, "unit a ^|unit>"},
-        {"ab a|b", "ab", "", 0, 0, "ab a|b"},              // starts left of the caret: not Down
+        {"ab a|b", "ab", "", 0, 0, "ab a|b"}, // starts left of the caret: not Down
         {"ab |ab", "ab", "", 0, 1, "ab ^ab|"},
-        {"ab|ab", "ab", "", up, 1, "^|ab>ab"},             // ends at the caret: found Up
+        {"ab|ab", "ab", "", up, 1, "^|ab>ab"}, // ends at the caret: found Up
         {"a|bab", "ab", "", up, 0, "a|bab"},
-        {"|aaaa", "aa", "X", all, 2, "XX|"},                // no overlap
+        {"|aaaa", "aa", "X", all, 2, "XX|"}, // no overlap
         {"|my_unit unit.x units unit2", "unit", "U", all | ssoWholeWord, 2,
          "my_U U|.x units unit2"},
         {"|call CALL", "CALL", "", ssoMatchCase, 1, "call ^CALL|"},
         {"|call CALL", "CALL", "", 0, 1, "^call| CALL"},
         {"|call", "CALL", "", ssoMatchCase, 0, "|call"},
         {"unit unit\nun|it unit\nunit", "unit", "u", all, 2, "unit unit\nunit u\nu|"},
-        {"|a a", "a", "aa", all, 2, "aa aa|"},              // inserted text is not searched again
+        {"|a a", "a", "aa", all, 2, "aa aa|"}, // inserted text is not searched again
         {"ab ab ab|", "ab", "abab", ssoReplace | up, 1, "ab ab |abab"},
-        {"|x", "", "", 0, 0, "|x"},                         // an empty search text
-        {"^ab|c", "q", "", 0, 0, "^ab|c"},                  // nothing found: nothing changes
-        {"|ab\ncd", "b\ncd", "", 0, 0, "|ab\ncd"},          // occurrences never span lines
-        {"|a  x", "x", "", all, 1, "a~~|"},                  // a replaced line is stored trimmed
+        {"|x", "", "", 0, 0, "|x"},                // an empty search text
+        {"^ab|c", "q", "", 0, 0, "^ab|c"},         // nothing found: nothing changes
+        {"|ab\ncd", "b\ncd", "", 0, 0, "|ab\ncd"}, // occurrences never span lines
+        {"|a  x", "x", "", all, 1, "a~~|"},        // a replaced line is stored trimmed
     };
     for (const SearchCase& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.search);
@@ -209,11 +209,11 @@ TEST(SearchReplace, ReplaceAllRepaintsOnce)
     int repaints = 0;
     int everything = 0;
     int statusCalls = 0;
-    editor.OnInvalidate = [&](int first, int last) {
+    const TConnection repaint = editor.OnInvalidate.Connect([&](int first, int last) {
         ++repaints;
         everything += first == 0 && last == 0;
-    };
-    editor.OnStatusChange = [&](std::uint16_t) { ++statusCalls; };
+    });
+    const TConnection status = editor.OnStatusChange.Connect([&](std::uint16_t) { ++statusCalls; });
     EXPECT_EQ(editor.SearchReplace("line", "row", ssoReplaceAll), 50);
     EXPECT_EQ(repaints, 1);
     EXPECT_EQ(everything, 1);

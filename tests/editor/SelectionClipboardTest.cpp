@@ -139,7 +139,8 @@ TEST_F(ClipboardEditor, ColumnSelectionCutsAndPastesABlock)
     Press(editor, "{Shift+Ctrl+C}");
     EXPECT_EQ(editor.SelText(), "bc\r\nfg");
     Press(editor, "{Ctrl+X}");
-    EXPECT_EQ(clipboard.block, "\x02" "bc\r\nfg\0"s);
+    EXPECT_EQ(clipboard.block, "\x02"
+                               "bc\r\nfg\0"s);
     EXPECT_EQ(Render(editor), "a|d\neh\nij");
     Press(editor, "{Down}{Ctrl+V}"); // a column block pastes as a block, past the last line too
     EXPECT_EQ(Render(editor), "ad\nebch\nifg|j");
@@ -147,7 +148,8 @@ TEST_F(ClipboardEditor, ColumnSelectionCutsAndPastesABlock)
     EXPECT_EQ(Render(editor), "ad\ne|h\nij");
 
     Load(editor, "ab\nc|");
-    clipboard.block = "\x02" "X\r\nY\r\nZ\0"s;
+    clipboard.block = "\x02"
+                      "X\r\nY\r\nZ\0"s;
     Press(editor, "{Ctrl+V}");
     EXPECT_EQ(Render(editor), "ab\ncX\n Y\n Z|");
 }
