@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-liberation xvfb xauth xdotool imagemagick
+    desktop-file-utils dpkg-dev file libxml2-utils shared-mime-info
 )
 
 missing=()
