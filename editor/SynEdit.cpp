@@ -220,6 +220,7 @@ void TSynEdit::Impl::scanLine(int index)
 
 void TSynEdit::Impl::scanAll()
 {
+    const TSynScanScope ownScan(*m_highlighter);
     m_highlighter->ClearRange();
     const int count = lineCount();
     for (int i = 0; i < count; ++i) {
@@ -232,6 +233,7 @@ void TSynEdit::Impl::rescan(int first, int lastForced)
 {
     if (!m_highlighter || lineCount() == 0)
         return;
+    const TSynScanScope ownScan(*m_highlighter);
     const int count = lineCount();
     first = std::clamp(first, 0, count - 1);
     int i = 0;

@@ -3,6 +3,7 @@
 
 #include "SynEditTypes.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,20 @@ private:
     TFontStyles m_defaultStyle;
 };
 
+// Where a scan of one line stands. A caller keeps its own as a value and hands it back, so that
+// painting, rescanning, bracket matching or a parser can each scan without losing another's
+// place. Details is the highlighter's own (for example the identifier being classified).
+struct TSynScanState
+{
+    std::string_view Line;
+    std::intptr_t Range = 0;
+    std::int32_t LineIndex = 0;
+    std::int32_t TokenStart = 0;
+    std::int32_t ScanPos = 0;
+    std::int32_t TokenKind = 0;
+    std::array<std::int32_t, 2> Details{};
+};
+
 // An editor that wants to know when a highlighter's look changes.
 class THighlighterListener
 {
@@ -98,6 +113,9 @@ public:
     virtual void StartLine(std::string_view lineText, int lineIndex) = 0;
     virtual void RestoreRange(std::intptr_t) {}
     virtual void ClearRange() {}
+    // The scan as it stands, and back to a scan saved before.
+    virtual TSynScanState SaveScanState() const = 0;
+    virtual void RestoreScanState(const TSynScanState& state) = 0;
 
     // What the base provides.
     // Runs NextToken until AtLineEnd; a highlighter may do the same faster.
@@ -131,6 +149,23 @@ private:
     bool m_enabled = true;
     int m_updateCount = 0;
     bool m_changePending = false;
+};
+
+// Scans with a highlighter for as long as it lives, then gives the scan that was going on back.
+class TSynScanScope
+{
+public:
+    explicit TSynScanScope(TSynCustomHighlighter& highlighter)
+        : m_highlighter(highlighter), m_saved(highlighter.SaveScanState())
+    {
+    }
+    ~TSynScanScope() { m_highlighter.RestoreScanState(m_saved); }
+    TSynScanScope(const TSynScanScope&) = delete;
+    TSynScanScope& operator=(const TSynScanScope&) = delete;
+
+private:
+    TSynCustomHighlighter& m_highlighter;
+    TSynScanState m_saved;
 };
 
 } // namespace syn

@@ -76,6 +76,8 @@ public:
         FRangeState = static_cast<std::uint8_t>(range & 0xFF);
     }
     void ClearRange() override { FRangeState = 0; }
+    TSynScanState SaveScanState() const override;
+    void RestoreScanState(const TSynScanState& state) override;
 
     TJassTokenKind TokenKind() const { return FTokenKind; }
     int LineIndex() const { return FLineIndex; }

@@ -77,6 +77,32 @@ void TSynJASSSyn::StartLine(std::string_view lineText, int lineIndex)
     NextToken();
 }
 
+TSynScanState TSynJASSSyn::SaveScanState() const
+{
+    TSynScanState state;
+    state.Line = FLineText;
+    state.Range = FRangeState;
+    state.LineIndex = FLineIndex;
+    state.TokenStart = FTokenStart;
+    state.ScanPos = FScanPos;
+    state.TokenKind = FTokenKind;
+    state.Details = {FIdentStart, FIdentLen};
+    return state;
+}
+
+void TSynJASSSyn::RestoreScanState(const TSynScanState& state)
+{
+    FLineText = state.Line;
+    m_lineLength = static_cast<std::int32_t>(FLineText.size());
+    FRangeState = static_cast<std::uint8_t>(state.Range & 0xFF);
+    FLineIndex = state.LineIndex;
+    FTokenStart = state.TokenStart;
+    FScanPos = state.ScanPos;
+    FTokenKind = static_cast<TJassTokenKind>(state.TokenKind);
+    FIdentStart = state.Details[0];
+    FIdentLen = state.Details[1];
+}
+
 void TSynJASSSyn::NextToken()
 {
     FTokenStart = FScanPos;

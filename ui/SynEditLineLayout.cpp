@@ -83,6 +83,7 @@ std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
         builder.add(text, nullptr);
         return runs;
     }
+    const syn::TSynScanScope ownScan(*highlighter);
     highlighter->RestoreRange(request.Range);
     highlighter->StartLine(text, request.LineIndex);
     std::size_t done = 0; // bytes laid out so far

@@ -49,6 +49,20 @@ public:
         calls.push_back("clear");
         m_range = 0;
     }
+    TSynScanState SaveScanState() const override
+    {
+        TSynScanState state;
+        state.Line = m_line;
+        state.Range = m_range;
+        state.TokenKind = m_atEnd ? 1 : 0;
+        return state;
+    }
+    void RestoreScanState(const TSynScanState& state) override
+    {
+        m_line = state.Line;
+        m_range = state.Range;
+        m_atEnd = state.TokenKind != 0;
+    }
     TSynHighlighterAttributes* Attr() { return m_attr; }
 
     std::vector<std::string> calls;

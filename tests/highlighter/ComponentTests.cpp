@@ -207,3 +207,29 @@ TEST(Component, DuplicateAttributeNameIsRefused)
 }
 
 } // namespace
+
+TEST(Component, AScanResumesWhereItWasAfterAnotherScanInBetween)
+{
+    syn::TSynJASSSyn jass;
+    const std::string_view first = "call KillUnit(u) // done";
+    const std::string_view other = "if x == 'hfoo' then";
+    const std::string expected = RenderTokens(first);
+
+    std::string resumed;
+    jass.StartLine(first, 0);
+    for (int i = 0; i < 3; ++i) {
+        resumed += "{" + std::to_string(jass.TokenKindCode()) + "}" + jass.TokenText();
+        jass.NextToken();
+    }
+    {
+        const syn::TSynScanScope interruption(jass);
+        jass.StartLine(other, 7);
+        jass.ScanToLineEnd();
+    }
+    EXPECT_EQ(jass.LineIndex(), 0);
+    while (!jass.AtLineEnd()) {
+        resumed += "{" + std::to_string(jass.TokenKindCode()) + "}" + jass.TokenText();
+        jass.NextToken();
+    }
+    EXPECT_EQ(resumed, expected);
+}
