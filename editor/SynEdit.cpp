@@ -125,6 +125,7 @@ void TSynEdit::Impl::LinesCleared()
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
+    m_decorations.Clear();
     m_pendingStatus |= scText | scModified;
     invalidateAll();
 }
@@ -136,6 +137,7 @@ void TSynEdit::Impl::LinesInserted(int index, int count)
     for (auto& mark : m_bookmarks)
         if (mark && mark->Line - 1 >= index)
             mark->Line += count;
+    m_decorations.LinesInserted(index + 1, count);
     rescan(index, index + count - 1);
     m_pendingStatus |= scText | scModified;
     invalidateAll();
@@ -153,6 +155,7 @@ void TSynEdit::Impl::LinesDeleted(int index, int count)
         else
             mark->Line -= count;
     }
+    m_decorations.LinesDeleted(index + 1, count);
     // Positions that pointed into the removed lines now point at the nearest line left.
     const int last = lastLine();
     for (TBufferCoord* p : {&m_caret, &m_anchor, &m_movingEnd})
@@ -417,6 +420,28 @@ TSynEditKeyStrokes& TSynEdit::Keystrokes()
 void TSynEdit::SetClipboard(IClipboard* clipboard)
 {
     m_impl->m_clipboard = clipboard;
+}
+
+void TSynEdit::SetDecorations(TSynDecorationLayer layer, std::vector<TSynDecoration> marks)
+{
+    auto sc = m_impl->scope();
+    const auto [first, last] = m_impl->m_decorations.Set(layer, std::move(marks));
+    if (first != 0)
+        m_impl->invalidateLines(first, last);
+}
+
+const TSynDecorations& TSynEdit::Decorations() const
+{
+    return m_impl->m_decorations;
+}
+
+void TSynEdit::InvalidateLines(int first, int last)
+{
+    auto sc = m_impl->scope();
+    if (first == 0 && last == 0)
+        m_impl->invalidateAll();
+    else
+        m_impl->invalidateLines(first, last);
 }
 
 void TSynEdit::BeginUpdate()

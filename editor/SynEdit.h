@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Signal.h"
+#include "SynEditDecorations.h"
 #include "SynEditHighlighter.h"
 #include "SynEditKeyCmds.h"
 #include "SynEditPlatform.h"
@@ -154,6 +155,13 @@ public:
     void ClearBookMark(int index);
     // The bookmark shown on a line, or -1.
     int BookMarkOnLine(int line) const;
+
+    // --- Decorations: marks over column spans, painted after the text ---
+    // Replaces one layer of marks and repaints the lines they were and are on.
+    void SetDecorations(TSynDecorationLayer layer, std::vector<TSynDecoration> marks);
+    const TSynDecorations& Decorations() const;
+    // Repaints lines [first, last] (1-based); (0, 0) repaints everything.
+    void InvalidateLines(int first, int last);
 
     // --- Commands and keys ---
     // The one path for commands: keys, menus and tests all come here.

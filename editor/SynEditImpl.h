@@ -67,6 +67,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     int m_charsInWindow = 80;
 
     std::array<std::optional<TBufferCoord>, 10> m_bookmarks;
+    TSynDecorations m_decorations;
 
     TSignal<std::uint16_t&, TShiftState> m_keyDownHandlers;
     TSignal<char&> m_keyPressHandlers;

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -22,7 +23,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kGutterLeftOffset = 8;
 constexpr int kGutterRightOffset = 2;
 constexpr int kGutterMinDigits = 4;
 constexpr int kWheelNotch = 120;
@@ -125,6 +125,17 @@ void SynEditView::setFonts()
     setFont(m_font);
 }
 
+int SynEditView::markSize() const
+{
+    return std::min(m_lineHeight - 2, 12);
+}
+
+int SynEditView::MarkLaneWidth() const
+{
+    // Bookmarks and problem marks have a lane of their own left of the numbers.
+    return std::max(8, markSize() + 2);
+}
+
 void SynEditView::updateGutterWidth()
 {
     // Four digits at least; a longer last line number widens the gutter so every number shows
@@ -136,7 +147,7 @@ void SynEditView::updateGutterWidth()
     if (digits == m_gutterDigits)
         return;
     m_gutterDigits = digits;
-    m_gutterWidth = kGutterLeftOffset + kGutterRightOffset + digits * m_charWidth + 2;
+    m_gutterWidth = MarkLaneWidth() + digits * m_charWidth + kGutterRightOffset + 2;
     viewport()->update();
 }
 
@@ -421,6 +432,7 @@ void SynEditView::paintEvent(QPaintEvent* event)
             if (line > lineCount)
                 break;
             paintLine(painter, line, row * m_lineHeight);
+            paintDecorations(painter, line, row * m_lineHeight);
         }
         const int edge = columnToX(editor.RightEdge() + 1);
         if (edge >= TextOffset())
@@ -531,14 +543,81 @@ void SynEditView::paintGutter(QPainter& painter, const QRect& dirty, int firstLi
         const int mark = editor.BookMarkOnLine(line);
         if (mark >= 0)
             paintBookmark(painter, mark, y);
+        else if (const syn::TSynDecoration* problem = editor.Decorations().Strongest(line))
+            paintProblemMark(painter, *problem, y);
     }
     painter.fillRect(QRect(m_gutterWidth - 2, gutterDirty.top(), 1, gutterDirty.height()),
                      ToQColor(syn::clWindow, colors));
 }
 
+QColor SynEditView::decorationColor(syn::TSynDecorationKind kind)
+{
+    switch (kind) {
+    case syn::TSynDecorationKind::Error:
+        return QColor(0xE0, 0x10, 0x10);
+    case syn::TSynDecorationKind::Warning:
+        return QColor(0xC0, 0x80, 0x00);
+    case syn::TSynDecorationKind::SearchHit:
+        break;
+    }
+    return QColor(0x20, 0x80, 0xE0);
+}
+
+void SynEditView::paintProblemMark(QPainter& painter, const syn::TSynDecoration& mark, int y)
+{
+    if (mark.Kind == syn::TSynDecorationKind::SearchHit)
+        return;
+    const int size = std::max(4, markSize() - 4);
+    const QRectF dot(1 + (markSize() - size) / 2.0, y + (m_lineHeight - size) / 2.0, size, size);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(decorationColor(mark.Kind));
+    painter.drawEllipse(dot);
+    painter.restore();
+}
+
+void SynEditView::paintDecorations(QPainter& painter, int line, int y)
+{
+    const syn::TSynEdit& editor = *m_editor;
+    const std::vector<const syn::TSynDecoration*> marks = editor.Decorations().OnLine(line);
+    if (marks.empty())
+        return;
+    const int length = static_cast<int>(editor.Lines().Get(line - 1).size());
+    for (const syn::TSynDecoration* mark : marks) {
+        // A mark at the line's end (a missing token) still covers one cell.
+        const int startChar = std::clamp(mark->StartChar, 1, length + 1);
+        const int endChar =
+            std::clamp(mark->EndChar, startChar + 1, std::max(length + 1, startChar + 1));
+        const int x0 = columnToX(editor.CharToDisplayColumn(line, startChar));
+        const int x1 = columnToX(editor.CharToDisplayColumn(line, endChar));
+        const QColor color = decorationColor(mark->Kind);
+        if (mark->Kind == syn::TSynDecorationKind::SearchHit) {
+            painter.setPen(color);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRect(x0, y, x1 - x0 - 1, m_lineHeight - 1));
+            continue;
+        }
+        // A wavy line under the span, below the baseline, in the mark's own colour: the
+        // token colours of the text stay as the highlighter gave them.
+        const int base = std::min(y + m_lineHeight - 3, y + m_ascent + 1);
+        QPainterPath wave;
+        wave.moveTo(x0, base + 2);
+        bool up = true;
+        for (int x = x0 + 2; x <= x1; x += 2, up = !up)
+            wave.lineTo(x, up ? base : base + 2);
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(color, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(wave);
+        painter.restore();
+    }
+}
+
 void SynEditView::paintBookmark(QPainter& painter, int index, int y)
 {
-    const int size = std::min(m_lineHeight - 2, 12);
+    const int size = markSize();
     const QRect box(1, y + (m_lineHeight - size) / 2, size, size);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

@@ -35,9 +35,10 @@ public:
     // --- Geometry in pixels ---
     int LineHeight() const;
     int CharWidth() const;
-    // With line numbers: left offset 8 + right offset 2 + the digits of the last line number
-    // (4 at least) + 2.
+    // The mark lane + the digits of the last line number (4 at least) + right offset 2 + 2.
     int GutterWidth() const { return m_gutterWidth; }
+    // The lane left of the numbers that holds bookmarks and problem marks.
+    int MarkLaneWidth() const;
     // Where the first visible display column starts, in the viewport.
     int TextOffset() const { return m_gutterWidth + kTextMargin; }
     // The caret's top-left corner in this widget's coordinates (mapToGlobal works on it).
@@ -113,6 +114,10 @@ private:
     void paintRun(QPainter& painter, const TextRun& run, int y);
     void paintCaret(QPainter& painter);
     void paintBookmark(QPainter& painter, int index, int y);
+    void paintProblemMark(QPainter& painter, const syn::TSynDecoration& mark, int y);
+    void paintDecorations(QPainter& painter, int line, int y);
+    static QColor decorationColor(syn::TSynDecorationKind kind);
+    int markSize() const;
     const QRawFont& rawFont(syn::TFontStyles style) const;
 
     QColor editorBackground() const;

@@ -349,14 +349,15 @@ private slots:
         TForm1 form(desktop.seams());
         ui::SynEditView* view = form.SynEdit1;
         const int fourDigits = view->GutterWidth();
-        QCOMPARE(fourDigits, 8 + 2 + 4 * view->CharWidth() + 2);
+        QCOMPARE(fourDigits, view->MarkLaneWidth() + 4 * view->CharWidth() + 2 + 2);
         view->Editor().SetText(std::string(9999, '\n'));
         QCOMPARE(view->GutterWidth(), fourDigits);
         view->Editor().SetText(std::string(124093, '\n'));
         QCOMPARE(view->GutterWidth(), fourDigits + 2 * view->CharWidth());
-        // The number ends 4 pixels before the edge and stays clear of the 8-pixel mark lane.
+        // The number ends 4 pixels before the edge and stays clear of the mark lane.
         const QFontMetrics digits(view->GutterFont());
-        QVERIFY(8 + digits.horizontalAdvance(QStringLiteral("124093")) <= view->GutterWidth() - 4);
+        QVERIFY(view->MarkLaneWidth() + digits.horizontalAdvance(QStringLiteral("124093")) <=
+                view->GutterWidth() - 4);
         view->Editor().SetText("x");
         QCOMPARE(view->GutterWidth(), fourDigits);
     }
