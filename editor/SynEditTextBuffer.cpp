@@ -229,14 +229,20 @@ struct TSynEditStringList::Impl
         notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
     }
 
-    // The whole text replaced by `block`, in one update. Returns whether a CR occurred.
+    // The whole text replaced by `block`, in one update. Returns whether a CR occurred. The new
+    // lines are cut apart from the old ones and swapped in whole, so that running out of memory
+    // while cutting leaves the text and its history as they were.
     bool replaceAll(std::unique_ptr<char[]> block, std::size_t size)
     {
+        detail::LineStore loaded;
+        const bool sawCr = loaded.adopt(std::move(block), size);
         const UpdateScope update(*this);
-        clearLines();
-        const bool sawCr = lines.adopt(std::move(block), size);
+        const bool hadLines = lines.size() > 0;
+        lines.swap(loaded);
         // Not undoable: a history of the old text would no longer fit.
         history.reset(false);
+        if (hadLines)
+            notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
         if (lines.size() > 0)
             notify([&](TSynEditStringListObserver& o) { o.LinesInserted(0, lines.size()); });
         return sawCr;

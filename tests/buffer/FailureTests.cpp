@@ -1,9 +1,12 @@
 // Files that cannot be read or written: the message, the list afterwards and the bytes on disk.
+#include "AllocationFailure.h"
 #include "BufferTestSupport.h"
 #include "SynEditTextBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 
 #include <sys/stat.h>
@@ -11,6 +14,7 @@
 
 namespace {
 
+using buffertest::AllocationFailure;
 using buffertest::ErrorOf;
 using buffertest::LinesOf;
 using buffertest::ReadBytes;
@@ -38,10 +42,11 @@ std::string StateOf(const TSynEditStringList& list)
         state += line + "|";
     state += list.LineBreakStyle() == TLineBreakStyle::LF ? " LF" : " CRLF";
     state += list.CanUndo() ? " undo" : " no-undo";
+    state += list.Modified() ? " modified" : " unmodified";
     return state;
 }
 
-const std::string kPrepared = "keep!|this| LF undo";
+const std::string kPrepared = "keep!|this| LF undo modified";
 
 TEST(LoadFailure, MissingFileOrFolderIsCannotOpenAndLeavesTheList)
 {
@@ -79,6 +84,55 @@ TEST(LoadFailure, ReadErrorAfterTheOpenIsStreamReadErrorAndLeavesTheList)
     Prepare(list);
     EXPECT_EQ(ErrorOf([&] { list.LoadFromFile("/proc/self/mem"); }), "Stream read error");
     EXPECT_EQ(StateOf(list), kPrepared);
+}
+
+// Memory runs out at each allocation of a load in turn (reading the file, its lines): the load
+// throws, the list is as it was, and a save writes the text the user had, not an empty file.
+TEST(LoadFailure, OutOfMemoryAtAnyPointLeavesTheList)
+{
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "call DoSomething(" + std::to_string(i) + ")\r\n";
+    const std::string big = dir.file("big.ai");
+    WriteBytes(big, bytes);
+    const std::string previous = dir.file("previous.ai");
+
+    const std::vector<std::pair<const char*, std::function<void(TSynEditStringList&)>>> loads = {
+        {"LoadFromFile", [&](TSynEditStringList& list) { list.LoadFromFile(big); }},
+        {"LoadFromBytes", [&](TSynEditStringList& list) { list.LoadFromBytes(bytes); }},
+        {"SetText", [&](TSynEditStringList& list) { list.SetText(bytes); }},
+    };
+    for (const auto& [name, load] : loads) {
+        long failedAt = 0;
+        for (;; ++failedAt) {
+            SCOPED_TRACE(std::string(name) + ", allocation " + std::to_string(failedAt));
+            TSynEditStringList list;
+            Prepare(list);
+            bool refused = false;
+            std::string outcome = "loaded";
+            {
+                const AllocationFailure failure(failedAt);
+                try {
+                    load(list);
+                } catch (const std::bad_alloc&) {
+                    outcome = "bad_alloc";
+                }
+                refused = failure.Happened();
+            }
+            if (!refused) {
+                EXPECT_EQ(outcome, "loaded");
+                EXPECT_EQ(list.Count(), 5000);
+                break;
+            }
+            EXPECT_EQ(outcome, "bad_alloc");
+            EXPECT_EQ(StateOf(list), kPrepared);
+            list.SaveToFile(previous);
+            EXPECT_EQ(ReadBytes(previous), "keep!\nthis\n");
+        }
+        // Each load allocates more than once, so a failure after the first is covered too.
+        EXPECT_GE(failedAt, 2) << name;
+    }
 }
 
 struct SaveSetUp

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -217,6 +218,27 @@ std::function<std::string()> SmallDiskOver(const std::string& dir, long bytes)
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
         if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
             return "skip: cannot mount a tmpfs (" + std::string(std::strerror(errno)) + ")";
+        return {};
+    };
+}
+
+// Caps the child's address space at what it uses now and `headroom` bytes more, so that a large
+// allocation fails as it does on a machine whose memory is exhausted.
+std::function<std::string()> AddressSpaceHeadroom(long headroom)
+{
+    return [headroom]() -> std::string {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0)
+            return "skip: cannot read the address space's size";
+        const auto cap = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + headroom);
+        const rlimit rl{cap, cap};
+        if (::setrlimit(RLIMIT_AS, &rl) != 0)
+            return "skip: cannot cap the address space";
         return {};
     };
 }
@@ -467,6 +489,50 @@ private slots:
         }
         // The original was saved before the edit, so the file on disk is still the original.
         QCOMPARE(Q(result), Q(Expected("Cannot open file " + path + ".", "original", "script.ai")));
+    }
+
+    // Memory runs out while a file of 50 MB of line feeds is read or cut into its 52 million
+    // lines: the box says so, the edited text, its undo, its modified state and its name stay, and
+    // Save then writes that text under its own name.
+    void openOutOfMemoryKeepsTheText_data()
+    {
+        QTest::addColumn<long>("headroom");
+        QTest::newRow("while reading") << 16L * 1024 * 1024;
+        QTest::newRow("while cutting into lines") << 512L * 1024 * 1024;
+    }
+
+    void openOutOfMemoryKeepsTheText()
+    {
+        QFETCH(long, headroom);
+        Fixture f;
+        const std::string text = "function mine takes nothing returns nothing\r\nendfunction";
+        f.openAndEdit(text);
+        const Before b = f.before();
+        // Written a megabyte at a time: 50 MB freed here would stay in the heap, and the child
+        // would find room there to read the file.
+        const std::string big = f.cwd.Path("breaks.ai");
+        {
+            const std::string breaks(std::size_t{1} << 20, '\n');
+            FILE* out = std::fopen(big.c_str(), "wb");
+            QVERIFY(out != nullptr);
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(std::fwrite(breaks.data(), 1, breaks.size(), out) == breaks.size());
+            QVERIFY(std::fclose(out) == 0);
+        }
+        f.boxes.SaveAnswers.push_back(ui::TSaveChangesAnswer::Discard);
+        f.dialogs.Script.Confirm(big);
+        const std::string result = InChild(AddressSpaceHeadroom(headroom), [&] {
+            f.form.Open1Click();
+            std::string out = f.report(b, f.script);
+            f.boxes.Errors.clear();
+            f.form.Save1Click();
+            return out + "\nafter Save: " + f.report(b, f.script);
+        });
+        fs::remove(big);
+        if (result.starts_with("skip: "))
+            QSKIP(result.c_str());
+        QCOMPARE(Q(result), Q(Expected("Out of memory.", "original", "script.ai") +
+                              "\nafter Save: " + Expected("none", "new", "script.ai")));
     }
 
     // The folder of the current file disappears while the text is edited: Save reports it and
