@@ -130,20 +130,21 @@ std::string tempNameFor(const std::string& target, int attempt)
 
 FileBytes ReadWholeFile(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         fail(kCannotOpenFile, fileName);
     FdGuard guard(fd);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    // Only a regular file has an end: a pipe would block the window, /dev/zero fill the memory.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         fail(kCannotOpenFile, fileName);
 
     // One byte more than the size, so that the end shows as a read of zero bytes and a file
     // that grew while being read still loads whole.
-    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 0;
-    capacity = capacity < kMinReadBuffer && !S_ISREG(st.st_mode) ? kMinReadBuffer : capacity;
+    std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
     FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
     for (;;) {
         if (bytes.size == capacity) {
@@ -204,25 +205,14 @@ void WriteFileSafely(const std::string& fileName, const std::function<void(FileW
     if (!exists && errno != ENOENT)
         fail(kCannotCreateFile, fileName);
     if (exists) {
-        if (S_ISDIR(st.st_mode))
+        // Only a regular file takes a text whole: a pipe would block the window until someone
+        // reads it, a device would swallow the text or keep part of it.
+        if (!S_ISREG(st.st_mode))
             fail(kCannotCreateFile, fileName);
         // A file nobody may write is read-only, for root too: refuse it as a read-only file is
         // refused elsewhere, rather than silently replacing it.
         if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
             fail(kCannotCreateFile, fileName);
-        if (!S_ISREG(st.st_mode)) {
-            // A device or pipe cannot be replaced by renaming; write into it as it is.
-            const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0)
-                fail(kCannotCreateFile, fileName);
-            FdGuard guard(fd);
-            FileWriter writer(fd);
-            produce(writer);
-            writer.flush();
-            if (!guard.close())
-                fail(kStreamWriteError);
-            return;
-        }
     }
 
     std::string tempName;

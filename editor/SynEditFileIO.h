@@ -17,7 +17,8 @@ struct FileBytes
 };
 
 // The whole file, read before anything else happens. Throws ESynError "Cannot open file %s"
-// (missing, no right, a folder) or "Stream read error".
+// (missing, no right, anything but a regular file: a folder, a pipe, a device, a socket) or
+// "Stream read error".
 FileBytes ReadWholeFile(const std::string& fileName);
 
 // Gathers bytes into large writes. Throws ESynError "Stream write error" when a write fails.

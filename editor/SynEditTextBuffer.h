@@ -100,7 +100,7 @@ public:
     // leaves the lines, the histories and the modified state as they were.
     void SetText(std::string_view text);
     // Loads a file byte for byte, all or nothing as SetText. Throws ESynError "Cannot open file
-    // %s" (missing, no right, a folder) or "Stream read error", and then nothing has
+    // %s" (missing, no right, not a regular file) or "Stream read error", and then nothing has
     // changed. Sets the line-break style on success.
     void LoadFromFile(const std::string& fileName);
     // Loads bytes as a file load would (the line-break style follows the bytes).

@@ -9,7 +9,12 @@
 #include <new>
 #include <string>
 
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -218,11 +223,49 @@ TEST(SaveFailure, FullDiskIsStreamWriteErrorAndKeepsTheOriginal)
     EXPECT_EQ(ReadBytes(s.path), s.list.Text());
 }
 
-TEST(SaveFailure, DeviceThatIsFullIsStreamWriteError)
+// Only a regular file has an end to read and takes a text whole: a pipe would block the window,
+// /dev/zero would fill the memory, a device would swallow the text or take part of it. Each case
+// runs in a child that an alarm and a cap on its memory end, so that a hang fails the case.
+TEST(NonRegularFile, IsRefusedByLoadAndBySave)
 {
-    TSynEditStringList list;
-    list.SetText("x");
-    EXPECT_EQ(ErrorOf([&] { list.SaveToFile("/dev/full"); }), "Stream write error");
+    TempDir dir;
+    const std::string pipe = dir.file("pipe.ai");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string socket = dir.file("socket.ai");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    for (const std::string& path : {pipe, socket, std::string("/dev/zero"),
+                                    std::string("/dev/null"), std::string("/dev/full")}) {
+        const std::string result = RunInChild(
+            [&] {
+                ::alarm(10);
+#if !defined(__SANITIZE_ADDRESS__)
+                const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+                ::setrlimit(RLIMIT_AS, &memory);
+#endif
+                TSynEditStringList list;
+                Prepare(list);
+                std::string outcome = ErrorOf([&] { list.LoadFromFile(path); });
+                outcome += " / " + StateOf(list);
+                return outcome + " / " + ErrorOf([&] { list.SaveToFile(path); });
+            },
+            false);
+        EXPECT_EQ(result,
+                  "Cannot open file " + path + " / " + kPrepared + " / Cannot create file " + path);
+    }
+    ::close(fd);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"pipe.ai", "socket.ai"}));
 }
 
 TEST(Save, FollowsASymlinkAndKeepsTheLink)

@@ -1,6 +1,7 @@
 // File-system faults met by the main window's Open, Save and Save As: a full disk and a file size
-// limit at several offsets, rights that forbid the write, missing folders, folders and links in
-// the place of files, and a file that vanishes after the dialog. Every case reads back the file on
+// limit at several offsets, rights that forbid the write, missing folders, folders, links, pipes
+// and devices in the place of files, a file that vanishes after the dialog, and memory that runs
+// out while a file loads. Every case reads back the file on
 // disk, the error box, the editor's text, modified state and undo, and the folder's listing.
 #include "FakeDesktop.h"
 #include "uMain.h"
@@ -243,6 +244,14 @@ std::function<std::string()> AddressSpaceHeadroom(long headroom)
     };
 }
 
+// For a command that might never return (a pipe with no writer, an endless device): an alarm ends
+// the child and a cap on its memory stops it from filling the machine's.
+std::string NoHang()
+{
+    ::alarm(10);
+    return AddressSpaceHeadroom(1L << 30)();
+}
+
 // While alive, files may grow to `limit` bytes at most and a write beyond fails instead of
 // raising SIGXFSZ. Only the soft limit changes, so the old one can come back.
 class FileSizeLimit
@@ -385,6 +394,8 @@ private slots:
         QTest::newRow("link into a missing folder") << "scripts/dangling.ai";
         QTest::newRow("link loop") << "scripts/loop.ai";
         QTest::newRow("link to a folder") << "scripts/folder.ai";
+        QTest::newRow("a pipe") << "pipe.ai";
+        QTest::newRow("a device") << "/dev/null";
     }
 
     void saveAsToAnUnwritableName()
@@ -395,13 +406,19 @@ private slots:
         QVERIFY(::symlink("../gone/x.ai", (f.folder + "/dangling.ai").c_str()) == 0);
         QVERIFY(::symlink("loop.ai", (f.folder + "/loop.ai").c_str()) == 0);
         QVERIFY(::symlink("..", (f.folder + "/folder.ai").c_str()) == 0);
+        QVERIFY(::mkfifo(f.cwd.Path("pipe.ai").c_str(), 0666) == 0);
         const Before b = f.before();
-        const std::string path = f.cwd.Path(name.toStdString());
+        const std::string path =
+            name.startsWith('/') ? name.toStdString() : f.cwd.Path(name.toStdString());
         f.dialogs.Script.Confirm(path);
-        f.form.SaveAs1Click();
-        QCOMPARE(Q(f.report(b, path)), Q(Expected("Cannot create file " + path + ".", "original",
-                                                  fs::path(path).filename().string(),
-                                                  "dangling.ai folder.ai loop.ai script.ai")));
+        const std::string result = InChild(NoHang, [&] {
+            f.form.SaveAs1Click();
+            return f.report(b, path);
+        });
+        QCOMPARE(Q(result), Q(Expected("Cannot create file " + path + ".", "original",
+                                       fs::path(path).filename().string(),
+                                       "dangling.ai folder.ai loop.ai script.ai")));
+        QVERIFY(fs::is_fifo(f.cwd.Path("pipe.ai")));
     }
 
     // Saving through a link replaces the file it names and keeps the link; the temporary file
@@ -440,6 +457,8 @@ private slots:
         QTest::newRow("link loop") << "link loop";
         QTest::newRow("dangling link") << "dangling link";
         QTest::newRow("no right to read") << "unreadable";
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("an endless device") << "endless device";
     }
 
     void openThatFailsKeepsTheText()
@@ -471,6 +490,11 @@ private slots:
             QVERIFY(::symlink("gone.ai", path.c_str()) == 0);
         } else if (what == "unreadable") {
             fs::permissions(path, fs::perms::none, fs::perm_options::replace);
+        } else if (what == "pipe") {
+            path = other + "/pipe.ai";
+            QVERIFY(::mkfifo(path.c_str(), 0666) == 0);
+        } else if (what == "endless device") {
+            path = "/dev/zero";
         }
         // Asked about the edited text, the user gives it up for the file picked.
         f.boxes.SaveAnswers.push_back(ui::TSaveChangesAnswer::Discard);
@@ -484,8 +508,10 @@ private slots:
             if (result.starts_with("skip: "))
                 QSKIP(result.c_str());
         } else {
-            f.form.Open1Click();
-            result = f.report(b, f.script);
+            result = InChild(NoHang, [&] {
+                f.form.Open1Click();
+                return f.report(b, f.script);
+            });
         }
         // The original was saved before the edit, so the file on disk is still the original.
         QCOMPARE(Q(result), Q(Expected("Cannot open file " + path + ".", "original", "script.ai")));
