@@ -343,8 +343,11 @@ void TSynEditStringList::LoadFromBytes(std::string_view bytes)
 void TSynEditStringList::SaveToFile(const std::string& fileName) const
 {
     const std::string_view lineBreak = m_impl->style == TLineBreakStyle::CRLF ? "\r\n" : "\n";
-    detail::WriteFileSafely(fileName, [&](detail::FileWriter& writer) {
-        const int count = Count();
+    const int count = Count();
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i)
+        size += Get(i).size() + lineBreak.size();
+    detail::WriteFileSafely(fileName, size, [&](detail::FileWriter& writer) {
         for (int i = 0; i < count; ++i) {
             writer.write(Get(i));
             writer.write(lineBreak);

@@ -105,9 +105,12 @@ public:
     void LoadFromFile(const std::string& fileName);
     // Loads bytes as a file load would (the line-break style follows the bytes).
     void LoadFromBytes(std::string_view bytes);
-    // Writes every line with its break to a temporary file beside the target and renames it over
-    // the target once all bytes are on disk; a symlink's target is replaced, not the link. Throws
-    // ESynError "Cannot create file %s" or "Stream write error"; the old file is then untouched.
+    // Writes every line with its break so that a failure leaves the old file as it was: to a
+    // temporary file beside the target, renamed over it once all bytes are on disk, or into the
+    // target itself (space reserved first, old bytes put back on failure) where a renamed file
+    // would not keep its owner, group, mode or other hard links, or cannot be made. A symlink's
+    // target is written, not the link. Throws ESynError "Cannot create file %s" (also for
+    // anything but a regular file) or "Stream write error"; the old file is then untouched.
     void SaveToFile(const std::string& fileName) const;
 
     // --- The one path for edits: records undo and notifies observers. ---

@@ -179,17 +179,28 @@ TEST(SaveFailure, ReadOnlyTargetIsCannotCreateEvenForRoot)
     s.expectOriginalAlone();
 }
 
-TEST(SaveFailure, UnwritableFolderIsCannotCreate)
+TEST(Save, UnwritableFolderWritesTheFileInPlace)
 {
     SaveSetUp s;
-    // The target itself may be written, but no new file may be made beside it.
+    // The target itself may be written, but no new file may be made beside it: the text goes
+    // into the file, which stays the same file.
     ASSERT_EQ(::chmod(s.path.c_str(), 0666), 0);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(s.path.c_str(), &before), 0);
     ASSERT_EQ(::chmod(s.dir.path().c_str(), 0555), 0);
     const std::string result =
         RunInChild([&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, true);
     ASSERT_EQ(::chmod(s.dir.path().c_str(), 0700), 0);
-    EXPECT_EQ(result, "Cannot create file " + s.path);
-    s.expectOriginalAlone();
+    EXPECT_EQ(result, "no error");
+    EXPECT_TRUE(ReadBytes(s.path) == s.list.Text());
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(s.path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(s.dir.entries(), std::vector<std::string>{"script.ai"});
 }
 
 TEST(SaveFailure, UnwritableTargetIsCannotCreateForAnOrdinaryUser)

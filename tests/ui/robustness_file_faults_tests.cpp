@@ -294,30 +294,46 @@ private slots:
         const long total = static_cast<long>(LargeText().size());
         QTest::addColumn<long>("room");
         QTest::addColumn<bool>("fits");
-        QTest::newRow("64 KiB free") << 16 * kPage << false;
-        QTest::newRow("one write's size free") << kWriteBuffer << false;
-        QTest::newRow("one write and a page free") << kWriteBuffer + kPage << false;
-        QTest::newRow("all but the last byte free") << total - 1 << false;
-        QTest::newRow("exactly enough room") << total - 1 + kPage << true;
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("64 KiB free") << 16 * kPage << false << false;
+        QTest::newRow("one write's size free") << kWriteBuffer << false << false;
+        QTest::newRow("one write and a page free") << kWriteBuffer + kPage << false << false;
+        QTest::newRow("all but the last byte free") << total - 1 << false << false;
+        QTest::newRow("exactly enough room") << total - 1 + kPage << true << false;
+        // A second hard link makes the save write into the file, whose page it reuses.
+        QTest::newRow("in place, 64 KiB free") << 16 * kPage << false << true;
+        QTest::newRow("in place, one write's size free") << kWriteBuffer << false << true;
+        QTest::newRow("in place, a page short") << total - 1 - kPage << false << true;
+        QTest::newRow("in place, exactly enough room") << total - 1 << true << true;
     }
 
     void fullDiskKeepsTheOriginal()
     {
         QFETCH(long, room);
         QFETCH(bool, fits);
+        QFETCH(bool, inPlace);
         Fixture f;
         f.openAndEdit(LargeText());
         const Before b = f.before();
+        const std::string other = f.folder + "/other.ai";
         // The disk holds the original file in one page, and `room` bytes beside it.
         const std::string result = InChild(SmallDiskOver(f.folder, room + kPage), [&] {
             WriteFile(f.script, kOriginal);
+            if (inPlace && ::link(f.script.c_str(), other.c_str()) != 0)
+                return std::string("link failed");
             f.form.Save1Click();
-            return f.report(b, f.script);
+            std::string out = f.report(b, f.script);
+            if (inPlace)
+                out += ReadFile(other) == ReadFile(f.script) ? " | other name same" : " | differs";
+            return out;
         });
         if (result.starts_with("skip: "))
             QSKIP(result.c_str());
-        QCOMPARE(Q(result), Q(fits ? Expected("none", "new", "script.ai")
-                                   : Expected("Stream write error.", "original", "script.ai")));
+        const std::string folder = inPlace ? "other.ai script.ai" : "script.ai";
+        QCOMPARE(Q(result),
+                 Q((fits ? Expected("none", "new", "script.ai", folder)
+                         : Expected("Stream write error.", "original", "script.ai", folder)) +
+                   (inPlace ? " | other name same" : "")));
     }
 
     // The same offsets through a limit on the size of files.
@@ -352,14 +368,14 @@ private slots:
         QCOMPARE(Q(f.report(b, f.script)), Q(Expected("none", "new", "script.ai")));
     }
 
-    // Rights that forbid the save, for an ordinary user: a read-only file, and a folder where no
-    // new file may be made although the file itself may be written.
+    // Rights that forbid the save, for an ordinary user: a read-only file, in a folder that may
+    // be written and in one that may not.
     void forbiddenSaveKeepsTheOriginal_data()
     {
         QTest::addColumn<int>("fileMode");
         QTest::addColumn<int>("folderMode");
         QTest::newRow("read-only file") << 0444 << 0777;
-        QTest::newRow("unwritable folder") << 0666 << 0555;
+        QTest::newRow("read-only file in an unwritable folder") << 0444 << 0555;
     }
 
     void forbiddenSaveKeepsTheOriginal()
@@ -380,6 +396,63 @@ private slots:
             QSKIP(result.c_str());
         QCOMPARE(Q(result),
                  Q(Expected("Cannot create file " + f.script + ".", "original", "script.ai")));
+    }
+
+    // Where a new file renamed over the old one would not be the file the user had, or cannot be
+    // made, Save writes into the file itself: the same inode, owner, group, mode and links.
+    void saveKeepsTheFileItself_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("secondLink");
+        QTest::newRow("writable file in an unwritable folder") << 0666 << 0555 << 0 << false;
+        QTest::newRow("another user's file in a sticky folder") << 0666 << 01777 << 0 << false;
+        QTest::newRow("group-writable file of another owner") << 0664 << 0777 << 65534 << false;
+        QTest::newRow("file with a second hard link") << 0644 << 0755 << 0 << true;
+    }
+
+    void saveKeepsTheFileItself()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(int, group);
+        QFETCH(bool, secondLink);
+        if (::geteuid() != 0)
+            QSKIP("needs root to own the file for another user");
+        Fixture f;
+        f.openAndEdit("function new takes nothing returns nothing\r\nendfunction");
+        const Before b = f.before();
+        const std::string other = f.folder + "/other.ai";
+        if (secondLink)
+            QVERIFY(::link(f.script.c_str(), other.c_str()) == 0);
+        QVERIFY(::chown(f.script.c_str(), 0, static_cast<gid_t>(group)) == 0);
+        fs::permissions(f.script, fs::perms(fileMode), fs::perm_options::replace);
+        fs::permissions(f.folder, fs::perms(folderMode), fs::perm_options::replace);
+        const auto identity = [&] {
+            struct stat st
+            {
+            };
+            ::stat(f.script.c_str(), &st);
+            return std::to_string(st.st_ino) + " " + std::to_string(st.st_uid) + ":" +
+                   std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777) + " " +
+                   std::to_string(st.st_nlink);
+        };
+        const std::string before = identity();
+        // The hard link is saved by root itself; the other cases by user 65534.
+        const std::string result =
+            InChild(secondLink ? [] { return std::string(); } : DropToNobody, [&] {
+                f.form.Save1Click();
+                return f.report(b, f.script) + " | " + identity();
+            });
+        fs::permissions(f.folder, fs::perms::owner_all, fs::perm_options::add);
+        if (result.starts_with("skip: "))
+            QSKIP(result.c_str());
+        QCOMPARE(Q(result), Q(Expected("none", "new", "script.ai",
+                                       secondLink ? "other.ai script.ai" : "script.ai") +
+                              " | " + before));
+        if (secondLink)
+            QCOMPARE(ReadFile(other), b.Text);
     }
 
     // Names that cannot be written: Save As reports the system's message, takes the name as the
