@@ -229,10 +229,11 @@ struct TSynEditStringList::Impl
         notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
     }
 
-    // The whole text replaced by `block`, in one update. Returns whether a CR occurred. The new
-    // lines are cut apart from the old ones and swapped in whole, so that running out of memory
-    // while cutting leaves the text and its history as they were.
-    bool replaceAll(std::unique_ptr<char[]> block, std::size_t size)
+    // The whole text replaced by `block`, in one update; a load also takes the line-break style
+    // of the bytes. The new lines are cut apart from the old ones and swapped in whole, so that
+    // running out of memory while cutting leaves the text, its history and its style as they
+    // were. Observers hear of it only once the list is whole again.
+    void replaceAll(std::unique_ptr<char[]> block, std::size_t size, bool takeStyle)
     {
         detail::LineStore loaded;
         const bool sawCr = loaded.adopt(std::move(block), size);
@@ -241,11 +242,12 @@ struct TSynEditStringList::Impl
         lines.swap(loaded);
         // Not undoable: a history of the old text would no longer fit.
         history.reset(false);
+        if (takeStyle)
+            style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
         if (hadLines)
             notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
         if (lines.size() > 0)
             notify([&](TSynEditStringListObserver& o) { o.LinesInserted(0, lines.size()); });
-        return sawCr;
     }
 };
 
@@ -323,21 +325,19 @@ void TSynEditStringList::Clear()
 
 void TSynEditStringList::SetText(std::string_view text)
 {
-    m_impl->replaceAll(copyBytes(text), text.size());
+    m_impl->replaceAll(copyBytes(text), text.size(), false);
 }
 
 void TSynEditStringList::LoadFromFile(const std::string& fileName)
 {
     // The whole file is read before the list changes, so a failed read leaves it untouched.
     detail::FileBytes bytes = detail::ReadWholeFile(fileName);
-    const bool sawCr = m_impl->replaceAll(std::move(bytes.data), bytes.size);
-    m_impl->style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
+    m_impl->replaceAll(std::move(bytes.data), bytes.size, true);
 }
 
 void TSynEditStringList::LoadFromBytes(std::string_view bytes)
 {
-    const bool sawCr = m_impl->replaceAll(copyBytes(bytes), bytes.size());
-    m_impl->style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
+    m_impl->replaceAll(copyBytes(bytes), bytes.size(), true);
 }
 
 void TSynEditStringList::SaveToFile(const std::string& fileName) const
