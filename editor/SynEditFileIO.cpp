@@ -1,4 +1,5 @@
-// POSIX file access for the line list: whole-file reads and temp-file-and-rename saves.
+// POSIX file access for the line list: whole-file reads, and saves that replace a file by renaming
+// a new one over it or, where that would not keep the file the user had, write into it in place.
 #include "SynEditFileIO.h"
 
 #include "SynEditError.h"
@@ -72,6 +73,49 @@ void writeAll(int fd, const char* data, std::size_t size)
     }
 }
 
+// The non-throwing pwrite loop, for putting old bytes back while an error is on its way out.
+bool pwriteAll(int fd, const char* data, std::size_t size, off_t offset) noexcept
+{
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, data, size, offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
+}
+
+// Reads from `fd` to the end of the file, which `size` says is that long. False on a read error.
+bool readToEnd(int fd, std::size_t size, FileBytes& bytes)
+{
+    // One byte more than the size, so that the end shows as a read of zero bytes and a file
+    // that grew while being read still comes whole.
+    std::size_t capacity = size + 1;
+    bytes = FileBytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    for (;;) {
+        if (bytes.size == capacity) {
+            const std::size_t grown = capacity < kMinReadBuffer ? kMinReadBuffer : capacity * 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(larger);
+            capacity = grown;
+        }
+        const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.size += static_cast<std::size_t>(n);
+    }
+}
+
 std::string directoryOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -126,43 +170,112 @@ std::string tempNameFor(const std::string& target, int attempt)
     return dir + "." + base + suffix;
 }
 
+// Gives the new file the old one's owner, group and mode, and tells whether it took them all: a
+// user may not give a file away to another owner, nor to a group the user is not in.
+bool takeIdentity(int fd, const struct stat& old)
+{
+    struct stat now
+    {
+    };
+    if (::fstat(fd, &now) != 0)
+        return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0)
+        return false;
+    return now.st_uid == old.st_uid && now.st_gid == old.st_gid &&
+           (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// Puts the old bytes and length back after a failed write in place. Should this fail too, the
+// error already on its way stands, and the editor still holds the text to save elsewhere.
+void restoreOldBytes(int fd, const FileBytes& old) noexcept
+{
+    if (!pwriteAll(fd, old.data.get(), old.size, 0) ||
+        ::ftruncate(fd, static_cast<off_t>(old.size)) != 0)
+        return;
+    ::fsync(fd);
+}
+
+// Writes the text into the file itself, for where a new file renamed over it would not be the
+// file the user had. The space is reserved first, so that a full disk fails before a byte
+// changes. The old bytes are kept in memory until the new ones are on disk and written back on
+// failure: memory is enough, since the copy only has to outlive this call, and every failure
+// the program can see (a write or flush error, a limit on file sizes) comes back here. A crash
+// or power loss while writing leaves the new bytes with the end of the old ones after them; a
+// copy on disk would need a folder we may write, which is often what is missing here.
+void writeInPlace(const std::string& target, const std::string& fileName,
+                  const struct stat& checked, std::size_t size,
+                  const std::function<void(FileWriter&)>& produce)
+{
+    const int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fail(kCannotCreateFile, fileName);
+    FdGuard guard(fd);
+    struct stat st
+    {
+    };
+    // Still the file checked before, not something put in its place since.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != checked.st_dev ||
+        st.st_ino != checked.st_ino)
+        fail(kCannotCreateFile, fileName);
+    FileBytes old;
+    if (!readToEnd(fd, static_cast<std::size_t>(st.st_size), old))
+        fail(kStreamWriteError);
+
+    if (size > 0) {
+        int error = 0;
+        do {
+            error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+        } while (error == EINTR);
+        if (error != 0) {
+            // Where the system reserves by writing, the file may have grown past its old end.
+            if (::ftruncate(fd, static_cast<off_t>(old.size)) != 0) {
+                // The old bytes themselves are untouched.
+            }
+            fail(kStreamWriteError);
+        }
+    }
+    try {
+        if (::lseek(fd, 0, SEEK_SET) != 0)
+            fail(kStreamWriteError);
+        FileWriter writer(fd);
+        produce(writer);
+        writer.flush();
+        // The new bytes lie over the start of the old ones: cut what is left of those, and what
+        // was reserved beyond the text.
+        if (::ftruncate(fd, static_cast<off_t>(writer.written())) != 0)
+            fail(kStreamWriteError);
+        if (::fsync(fd) != 0)
+            fail(kStreamWriteError);
+    } catch (...) {
+        restoreOldBytes(fd, old);
+        throw;
+    }
+    if (!guard.close())
+        fail(kStreamWriteError);
+}
+
 } // namespace
 
 FileBytes ReadWholeFile(const std::string& fileName)
 {
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         fail(kCannotOpenFile, fileName);
     FdGuard guard(fd);
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    // Only a regular file has an end: a pipe would block the window, /dev/zero fill the memory.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         fail(kCannotOpenFile, fileName);
 
-    // One byte more than the size, so that the end shows as a read of zero bytes and a file
-    // that grew while being read still loads whole.
-    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 0;
-    capacity = capacity < kMinReadBuffer && !S_ISREG(st.st_mode) ? kMinReadBuffer : capacity;
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
-    for (;;) {
-        if (bytes.size == capacity) {
-            const std::size_t grown = capacity < kMinReadBuffer ? kMinReadBuffer : capacity * 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(grown);
-            std::memcpy(larger.get(), bytes.data.get(), bytes.size);
-            bytes.data = std::move(larger);
-            capacity = grown;
-        }
-        const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, capacity - bytes.size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(kStreamReadError);
-        }
-        if (n == 0)
-            break;
-        bytes.size += static_cast<std::size_t>(n);
-    }
+    FileBytes bytes;
+    if (!readToEnd(fd, static_cast<std::size_t>(st.st_size), bytes))
+        fail(kStreamReadError);
     return bytes;
 }
 
@@ -178,6 +291,7 @@ void FileWriter::writeLarge(std::string_view bytes)
     flush();
     if (bytes.size() >= kBufferSize) {
         writeAll(m_fd, bytes.data(), bytes.size());
+        m_written += bytes.size();
         return;
     }
     std::memcpy(m_buffer.get(), bytes.data(), bytes.size());
@@ -189,9 +303,11 @@ void FileWriter::flush()
     const std::size_t used = m_used;
     m_used = 0;
     writeAll(m_fd, m_buffer.get(), used);
+    m_written += used;
 }
 
-void WriteFileSafely(const std::string& fileName, const std::function<void(FileWriter&)>& produce)
+void WriteFileSafely(const std::string& fileName, std::size_t size,
+                     const std::function<void(FileWriter&)>& produce)
 {
     const std::string target = followSymlinks(fileName);
     if (target.empty() || target.back() == '/')
@@ -204,53 +320,56 @@ void WriteFileSafely(const std::string& fileName, const std::function<void(FileW
     if (!exists && errno != ENOENT)
         fail(kCannotCreateFile, fileName);
     if (exists) {
-        if (S_ISDIR(st.st_mode))
+        // Only a regular file takes a text whole: a pipe would block the window until someone
+        // reads it, a device would swallow the text or keep part of it.
+        if (!S_ISREG(st.st_mode))
             fail(kCannotCreateFile, fileName);
         // A file nobody may write is read-only, for root too: refuse it as a read-only file is
         // refused elsewhere, rather than silently replacing it.
         if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
             fail(kCannotCreateFile, fileName);
-        if (!S_ISREG(st.st_mode)) {
-            // A device or pipe cannot be replaced by renaming; write into it as it is.
-            const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            if (fd < 0)
-                fail(kCannotCreateFile, fileName);
-            FdGuard guard(fd);
-            FileWriter writer(fd);
-            produce(writer);
-            writer.flush();
-            if (!guard.close())
-                fail(kStreamWriteError);
+        // A new file renamed over one of several names would leave the others the old text.
+        if (st.st_nlink > 1) {
+            writeInPlace(target, fileName, st, size, produce);
             return;
         }
     }
 
     std::string tempName;
     int fd = -1;
+    int openError = 0;
     for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
         tempName = tempNameFor(target, attempt);
         fd =
             ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
+        openError = fd < 0 ? errno : 0;
+        if (fd < 0 && openError != EEXIST)
             break;
     }
-    if (fd < 0)
+    if (fd < 0) {
+        // A folder that takes no new file may still hold a file the user may write.
+        if (exists && (openError == EACCES || openError == EPERM)) {
+            writeInPlace(target, fileName, st, size, produce);
+            return;
+        }
         fail(kCannotCreateFile, fileName);
+    }
 
     FdGuard guard(fd);
+    if (exists && !takeIdentity(fd, st)) {
+        // Renamed, the new file would belong to someone else than the old one.
+        guard.close();
+        ::unlink(tempName.c_str());
+        writeInPlace(target, fileName, st, size, produce);
+        return;
+    }
     try {
         FileWriter writer(fd);
         produce(writer);
         writer.flush();
-        if (exists) {
-            // Ownership may only be kept where we are allowed to give it; the mode always is.
-            if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
-                ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-                // The new file stays ours; its mode below still matches the old one.
-            }
-            if (::fchmod(fd, st.st_mode & 07777) != 0)
-                fail(kStreamWriteError);
-        }
+        // Once more, since writing takes the set-user-ID and set-group-ID bits away.
+        if (exists && ::fchmod(fd, st.st_mode & 07777) != 0)
+            fail(kStreamWriteError);
         if (::fsync(fd) != 0)
             fail(kStreamWriteError);
         if (!guard.close())

@@ -17,7 +17,8 @@ struct FileBytes
 };
 
 // The whole file, read before anything else happens. Throws ESynError "Cannot open file %s"
-// (missing, no right, a folder) or "Stream read error".
+// (missing, no right, anything but a regular file: a folder, a pipe, a device, a socket) or
+// "Stream read error".
 FileBytes ReadWholeFile(const std::string& fileName);
 
 // Gathers bytes into large writes. Throws ESynError "Stream write error" when a write fails.
@@ -41,6 +42,8 @@ public:
         writeLarge(bytes);
     }
     void flush();
+    // The bytes handed to the file so far, by the writes that flush makes.
+    std::size_t written() const { return m_written; }
 
 private:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -49,12 +52,18 @@ private:
     int m_fd;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
+    std::size_t m_written = 0;
 };
 
-// Writes what `produce` hands to the writer into a new file beside the target (following
-// symlinks to the file they name), flushes it to disk and renames it over the target, keeping
-// the target's permissions. On failure the temporary file is removed and the target is left as
-// it was. Throws ESynError "Cannot create file %s" or "Stream write error".
-void WriteFileSafely(const std::string& fileName, const std::function<void(FileWriter&)>& produce);
+// Writes the `size` bytes that `produce` hands to the writer over the file `fileName` names
+// (following symlinks to the file they name), so that a failure leaves the old file as it was.
+// Where the new file can take the old one's owner, group and mode and the old file has no other
+// name, they go into a new file beside it, flushed to disk and renamed over it; otherwise (a
+// folder that takes no new file, a file of another owner or group, hard links) into the file
+// itself, after reserving `size` bytes and with the old bytes kept to put back. Anything but a
+// regular file is refused. Throws ESynError "Cannot create file %s" or "Stream write error", or
+// what `produce` throws.
+void WriteFileSafely(const std::string& fileName, std::size_t size,
+                     const std::function<void(FileWriter&)>& produce);
 
 } // namespace syn::detail

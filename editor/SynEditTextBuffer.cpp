@@ -229,17 +229,25 @@ struct TSynEditStringList::Impl
         notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
     }
 
-    // The whole text replaced by `block`, in one update. Returns whether a CR occurred.
-    bool replaceAll(std::unique_ptr<char[]> block, std::size_t size)
+    // The whole text replaced by `block`, in one update; a load also takes the line-break style
+    // of the bytes. The new lines are cut apart from the old ones and swapped in whole, so that
+    // running out of memory while cutting leaves the text, its history and its style as they
+    // were. Observers hear of it only once the list is whole again.
+    void replaceAll(std::unique_ptr<char[]> block, std::size_t size, bool takeStyle)
     {
+        detail::LineStore loaded;
+        const bool sawCr = loaded.adopt(std::move(block), size);
         const UpdateScope update(*this);
-        clearLines();
-        const bool sawCr = lines.adopt(std::move(block), size);
+        const bool hadLines = lines.size() > 0;
+        lines.swap(loaded);
         // Not undoable: a history of the old text would no longer fit.
         history.reset(false);
+        if (takeStyle)
+            style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
+        if (hadLines)
+            notify([](TSynEditStringListObserver& o) { o.LinesCleared(); });
         if (lines.size() > 0)
             notify([&](TSynEditStringListObserver& o) { o.LinesInserted(0, lines.size()); });
-        return sawCr;
     }
 };
 
@@ -317,28 +325,29 @@ void TSynEditStringList::Clear()
 
 void TSynEditStringList::SetText(std::string_view text)
 {
-    m_impl->replaceAll(copyBytes(text), text.size());
+    m_impl->replaceAll(copyBytes(text), text.size(), false);
 }
 
 void TSynEditStringList::LoadFromFile(const std::string& fileName)
 {
     // The whole file is read before the list changes, so a failed read leaves it untouched.
     detail::FileBytes bytes = detail::ReadWholeFile(fileName);
-    const bool sawCr = m_impl->replaceAll(std::move(bytes.data), bytes.size);
-    m_impl->style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
+    m_impl->replaceAll(std::move(bytes.data), bytes.size, true);
 }
 
 void TSynEditStringList::LoadFromBytes(std::string_view bytes)
 {
-    const bool sawCr = m_impl->replaceAll(copyBytes(bytes), bytes.size());
-    m_impl->style = sawCr ? TLineBreakStyle::CRLF : TLineBreakStyle::LF;
+    m_impl->replaceAll(copyBytes(bytes), bytes.size(), true);
 }
 
 void TSynEditStringList::SaveToFile(const std::string& fileName) const
 {
     const std::string_view lineBreak = m_impl->style == TLineBreakStyle::CRLF ? "\r\n" : "\n";
-    detail::WriteFileSafely(fileName, [&](detail::FileWriter& writer) {
-        const int count = Count();
+    const int count = Count();
+    std::size_t size = 0;
+    for (int i = 0; i < count; ++i)
+        size += Get(i).size() + lineBreak.size();
+    detail::WriteFileSafely(fileName, size, [&](detail::FileWriter& writer) {
         for (int i = 0; i < count; ++i) {
             writer.write(Get(i));
             writer.write(lineBreak);

@@ -12,12 +12,22 @@
 
 namespace syn {
 
-enum class TLineBreakStyle { CRLF, LF };
+enum class TLineBreakStyle
+{
+    CRLF,
+    LF
+};
 
-enum TSynSelectionMode : std::uint8_t { smNormal, smLine, smColumn };
+enum TSynSelectionMode : std::uint8_t
+{
+    smNormal,
+    smLine,
+    smColumn
+};
 
 // Why a change was made; consecutive changes of one reason form one undo step (eoGroupUndo).
-enum class TSynChangeReason {
+enum class TSynChangeReason
+{
     crInsert,
     crDelete,
     crLineBreak,
@@ -40,7 +50,8 @@ struct TEditorState
     TSynSelectionMode SelectionMode = smNormal;
 };
 
-// Told of every change to the line list. Line indexes count from 0.
+// Told of every change to the line list. Line indexes count from 0. A load or set-text is told,
+// once its new lines are in place, as LinesCleared and then LinesInserted of them all.
 class TSynEditStringListObserver
 {
 public:
@@ -84,16 +95,22 @@ public:
     // --- Whole-text operations; none of them is undoable. ---
     // Removes every line; when there were lines, the undo and redo histories are emptied.
     void Clear();
-    // Clear, then the text cut at CR LF, lone CR and lone LF (a final break adds no line).
+    // Replaces every line by the text cut at CR LF, lone CR and lone LF (a final break adds no
+    // line), and empties the histories. All or nothing: when memory runs out, std::bad_alloc
+    // leaves the lines, the histories and the modified state as they were.
     void SetText(std::string_view text);
-    // Loads a file byte for byte. Throws ESynError "Cannot open file %s" (nothing changed) or
-    // "Stream read error" (the list holds what was read). Sets the line-break style on success.
+    // Loads a file byte for byte, all or nothing as SetText. Throws ESynError "Cannot open file
+    // %s" (missing, no right, not a regular file) or "Stream read error", and then nothing has
+    // changed. Sets the line-break style on success.
     void LoadFromFile(const std::string& fileName);
     // Loads bytes as a file load would (the line-break style follows the bytes).
     void LoadFromBytes(std::string_view bytes);
-    // Writes every line with its break to a temporary file beside the target and renames it over
-    // the target once all bytes are on disk; a symlink's target is replaced, not the link. Throws
-    // ESynError "Cannot create file %s" or "Stream write error"; the old file is then untouched.
+    // Writes every line with its break so that a failure leaves the old file as it was: to a
+    // temporary file beside the target, renamed over it once all bytes are on disk, or into the
+    // target itself (space reserved first, old bytes put back on failure) where a renamed file
+    // would not keep its owner, group, mode or other hard links, or cannot be made. A symlink's
+    // target is written, not the link. Throws ESynError "Cannot create file %s" (also for
+    // anything but a regular file) or "Stream write error"; the old file is then untouched.
     void SaveToFile(const std::string& fileName) const;
 
     // --- The one path for edits: records undo and notifies observers. ---

@@ -62,7 +62,6 @@ void LineStore::clear()
 
 bool LineStore::adopt(std::unique_ptr<char[]> block, std::size_t size)
 {
-    clear();
     const std::string_view bytes(block.get(), size);
     // Counting first lets the records take exactly the memory they need, without the copies
     // and the slack of a growing vector.
@@ -81,6 +80,15 @@ bool LineStore::adopt(std::unique_ptr<char[]> block, std::size_t size)
     m_block = std::move(block);
     m_blockSize = size;
     return sawCr;
+}
+
+void LineStore::swap(LineStore& other) noexcept
+{
+    m_lines.swap(other.m_lines);
+    std::swap(m_gapStart, other.m_gapStart);
+    std::swap(m_gapLength, other.m_gapLength);
+    m_block.swap(other.m_block);
+    std::swap(m_blockSize, other.m_blockSize);
 }
 
 void LineStore::setText(int index, std::initializer_list<std::string_view> parts)

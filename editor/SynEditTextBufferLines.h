@@ -34,8 +34,10 @@ public:
     // Drops every line and the loaded block.
     void clear();
     // Makes `block` the text: it is cut at CR LF, lone CR and lone LF. The store must be empty.
-    // Returns whether any CR byte occurred.
+    // Returns whether any CR byte occurred. On failure (out of memory) the store stays empty.
     bool adopt(std::unique_ptr<char[]> block, std::size_t size);
+    // Exchanges the whole contents, records and loaded block alike, without copying a byte.
+    void swap(LineStore& other) noexcept;
     // Sets a line's bytes to the concatenation of `parts`, which may point into this store.
     void setText(int index, std::initializer_list<std::string_view> parts);
     // Opens `count` empty lines (range 0) before `index`.

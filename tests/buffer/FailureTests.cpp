@@ -1,16 +1,25 @@
 // Files that cannot be read or written: the message, the list afterwards and the bytes on disk.
+#include "AllocationFailure.h"
 #include "BufferTestSupport.h"
 #include "SynEditTextBuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
+using buffertest::AllocationFailure;
 using buffertest::ErrorOf;
 using buffertest::LinesOf;
 using buffertest::ReadBytes;
@@ -38,10 +47,11 @@ std::string StateOf(const TSynEditStringList& list)
         state += line + "|";
     state += list.LineBreakStyle() == TLineBreakStyle::LF ? " LF" : " CRLF";
     state += list.CanUndo() ? " undo" : " no-undo";
+    state += list.Modified() ? " modified" : " unmodified";
     return state;
 }
 
-const std::string kPrepared = "keep!|this| LF undo";
+const std::string kPrepared = "keep!|this| LF undo modified";
 
 TEST(LoadFailure, MissingFileOrFolderIsCannotOpenAndLeavesTheList)
 {
@@ -79,6 +89,55 @@ TEST(LoadFailure, ReadErrorAfterTheOpenIsStreamReadErrorAndLeavesTheList)
     Prepare(list);
     EXPECT_EQ(ErrorOf([&] { list.LoadFromFile("/proc/self/mem"); }), "Stream read error");
     EXPECT_EQ(StateOf(list), kPrepared);
+}
+
+// Memory runs out at each allocation of a load in turn (reading the file, its lines): the load
+// throws, the list is as it was, and a save writes the text the user had, not an empty file.
+TEST(LoadFailure, OutOfMemoryAtAnyPointLeavesTheList)
+{
+    TempDir dir;
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "call DoSomething(" + std::to_string(i) + ")\r\n";
+    const std::string big = dir.file("big.ai");
+    WriteBytes(big, bytes);
+    const std::string previous = dir.file("previous.ai");
+
+    const std::vector<std::pair<const char*, std::function<void(TSynEditStringList&)>>> loads = {
+        {"LoadFromFile", [&](TSynEditStringList& list) { list.LoadFromFile(big); }},
+        {"LoadFromBytes", [&](TSynEditStringList& list) { list.LoadFromBytes(bytes); }},
+        {"SetText", [&](TSynEditStringList& list) { list.SetText(bytes); }},
+    };
+    for (const auto& [name, load] : loads) {
+        long failedAt = 0;
+        for (;; ++failedAt) {
+            SCOPED_TRACE(std::string(name) + ", allocation " + std::to_string(failedAt));
+            TSynEditStringList list;
+            Prepare(list);
+            bool refused = false;
+            std::string outcome = "loaded";
+            {
+                const AllocationFailure failure(failedAt);
+                try {
+                    load(list);
+                } catch (const std::bad_alloc&) {
+                    outcome = "bad_alloc";
+                }
+                refused = failure.Happened();
+            }
+            if (!refused) {
+                EXPECT_EQ(outcome, "loaded");
+                EXPECT_EQ(list.Count(), 5000);
+                break;
+            }
+            EXPECT_EQ(outcome, "bad_alloc");
+            EXPECT_EQ(StateOf(list), kPrepared);
+            list.SaveToFile(previous);
+            EXPECT_EQ(ReadBytes(previous), "keep!\nthis\n");
+        }
+        // Each load allocates more than once, so a failure after the first is covered too.
+        EXPECT_GE(failedAt, 2) << name;
+    }
 }
 
 struct SaveSetUp
@@ -120,17 +179,28 @@ TEST(SaveFailure, ReadOnlyTargetIsCannotCreateEvenForRoot)
     s.expectOriginalAlone();
 }
 
-TEST(SaveFailure, UnwritableFolderIsCannotCreate)
+TEST(Save, UnwritableFolderWritesTheFileInPlace)
 {
     SaveSetUp s;
-    // The target itself may be written, but no new file may be made beside it.
+    // The target itself may be written, but no new file may be made beside it: the text goes
+    // into the file, which stays the same file.
     ASSERT_EQ(::chmod(s.path.c_str(), 0666), 0);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(s.path.c_str(), &before), 0);
     ASSERT_EQ(::chmod(s.dir.path().c_str(), 0555), 0);
     const std::string result =
         RunInChild([&] { return ErrorOf([&] { s.list.SaveToFile(s.path); }); }, true);
     ASSERT_EQ(::chmod(s.dir.path().c_str(), 0700), 0);
-    EXPECT_EQ(result, "Cannot create file " + s.path);
-    s.expectOriginalAlone();
+    EXPECT_EQ(result, "no error");
+    EXPECT_TRUE(ReadBytes(s.path) == s.list.Text());
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(s.path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(s.dir.entries(), std::vector<std::string>{"script.ai"});
 }
 
 TEST(SaveFailure, UnwritableTargetIsCannotCreateForAnOrdinaryUser)
@@ -164,11 +234,49 @@ TEST(SaveFailure, FullDiskIsStreamWriteErrorAndKeepsTheOriginal)
     EXPECT_EQ(ReadBytes(s.path), s.list.Text());
 }
 
-TEST(SaveFailure, DeviceThatIsFullIsStreamWriteError)
+// Only a regular file has an end to read and takes a text whole: a pipe would block the window,
+// /dev/zero would fill the memory, a device would swallow the text or take part of it. Each case
+// runs in a child that an alarm and a cap on its memory end, so that a hang fails the case.
+TEST(NonRegularFile, IsRefusedByLoadAndBySave)
 {
-    TSynEditStringList list;
-    list.SetText("x");
-    EXPECT_EQ(ErrorOf([&] { list.SaveToFile("/dev/full"); }), "Stream write error");
+    TempDir dir;
+    const std::string pipe = dir.file("pipe.ai");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    const std::string socket = dir.file("socket.ai");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    for (const std::string& path : {pipe, socket, std::string("/dev/zero"),
+                                    std::string("/dev/null"), std::string("/dev/full")}) {
+        const std::string result = RunInChild(
+            [&] {
+                ::alarm(10);
+#if !defined(__SANITIZE_ADDRESS__)
+                const rlimit memory{rlim_t{1} << 30, rlim_t{1} << 30};
+                ::setrlimit(RLIMIT_AS, &memory);
+#endif
+                TSynEditStringList list;
+                Prepare(list);
+                std::string outcome = ErrorOf([&] { list.LoadFromFile(path); });
+                outcome += " / " + StateOf(list);
+                return outcome + " / " + ErrorOf([&] { list.SaveToFile(path); });
+            },
+            false);
+        EXPECT_EQ(result,
+                  "Cannot open file " + path + " / " + kPrepared + " / Cannot create file " + path);
+    }
+    ::close(fd);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"pipe.ai", "socket.ai"}));
 }
 
 TEST(Save, FollowsASymlinkAndKeepsTheLink)

@@ -1,6 +1,7 @@
 // File-system faults met by the main window's Open, Save and Save As: a full disk and a file size
-// limit at several offsets, rights that forbid the write, missing folders, folders and links in
-// the place of files, and a file that vanishes after the dialog. Every case reads back the file on
+// limit at several offsets, rights that forbid the write, missing folders, folders, links, pipes
+// and devices in the place of files, a file that vanishes after the dialog, and memory that runs
+// out while a file loads. Every case reads back the file on
 // disk, the error box, the editor's text, modified state and undo, and the folder's listing.
 #include "FakeDesktop.h"
 #include "uMain.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -221,6 +223,35 @@ std::function<std::string()> SmallDiskOver(const std::string& dir, long bytes)
     };
 }
 
+// Caps the child's address space at what it uses now and `headroom` bytes more, so that a large
+// allocation fails as it does on a machine whose memory is exhausted.
+std::function<std::string()> AddressSpaceHeadroom(long headroom)
+{
+    return [headroom]() -> std::string {
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        if (pages <= 0)
+            return "skip: cannot read the address space's size";
+        const auto cap = static_cast<rlim_t>(pages * ::sysconf(_SC_PAGESIZE) + headroom);
+        const rlimit rl{cap, cap};
+        if (::setrlimit(RLIMIT_AS, &rl) != 0)
+            return "skip: cannot cap the address space";
+        return {};
+    };
+}
+
+// For a command that might never return (a pipe with no writer, an endless device): an alarm ends
+// the child and a cap on its memory stops it from filling the machine's.
+std::string NoHang()
+{
+    ::alarm(10);
+    return AddressSpaceHeadroom(1L << 30)();
+}
+
 // While alive, files may grow to `limit` bytes at most and a write beyond fails instead of
 // raising SIGXFSZ. Only the soft limit changes, so the old one can come back.
 class FileSizeLimit
@@ -263,30 +294,46 @@ private slots:
         const long total = static_cast<long>(LargeText().size());
         QTest::addColumn<long>("room");
         QTest::addColumn<bool>("fits");
-        QTest::newRow("64 KiB free") << 16 * kPage << false;
-        QTest::newRow("one write's size free") << kWriteBuffer << false;
-        QTest::newRow("one write and a page free") << kWriteBuffer + kPage << false;
-        QTest::newRow("all but the last byte free") << total - 1 << false;
-        QTest::newRow("exactly enough room") << total - 1 + kPage << true;
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("64 KiB free") << 16 * kPage << false << false;
+        QTest::newRow("one write's size free") << kWriteBuffer << false << false;
+        QTest::newRow("one write and a page free") << kWriteBuffer + kPage << false << false;
+        QTest::newRow("all but the last byte free") << total - 1 << false << false;
+        QTest::newRow("exactly enough room") << total - 1 + kPage << true << false;
+        // A second hard link makes the save write into the file, whose page it reuses.
+        QTest::newRow("in place, 64 KiB free") << 16 * kPage << false << true;
+        QTest::newRow("in place, one write's size free") << kWriteBuffer << false << true;
+        QTest::newRow("in place, a page short") << total - 1 - kPage << false << true;
+        QTest::newRow("in place, exactly enough room") << total - 1 << true << true;
     }
 
     void fullDiskKeepsTheOriginal()
     {
         QFETCH(long, room);
         QFETCH(bool, fits);
+        QFETCH(bool, inPlace);
         Fixture f;
         f.openAndEdit(LargeText());
         const Before b = f.before();
+        const std::string other = f.folder + "/other.ai";
         // The disk holds the original file in one page, and `room` bytes beside it.
         const std::string result = InChild(SmallDiskOver(f.folder, room + kPage), [&] {
             WriteFile(f.script, kOriginal);
+            if (inPlace && ::link(f.script.c_str(), other.c_str()) != 0)
+                return std::string("link failed");
             f.form.Save1Click();
-            return f.report(b, f.script);
+            std::string out = f.report(b, f.script);
+            if (inPlace)
+                out += ReadFile(other) == ReadFile(f.script) ? " | other name same" : " | differs";
+            return out;
         });
         if (result.starts_with("skip: "))
             QSKIP(result.c_str());
-        QCOMPARE(Q(result), Q(fits ? Expected("none", "new", "script.ai")
-                                   : Expected("Stream write error.", "original", "script.ai")));
+        const std::string folder = inPlace ? "other.ai script.ai" : "script.ai";
+        QCOMPARE(Q(result),
+                 Q((fits ? Expected("none", "new", "script.ai", folder)
+                         : Expected("Stream write error.", "original", "script.ai", folder)) +
+                   (inPlace ? " | other name same" : "")));
     }
 
     // The same offsets through a limit on the size of files.
@@ -321,14 +368,14 @@ private slots:
         QCOMPARE(Q(f.report(b, f.script)), Q(Expected("none", "new", "script.ai")));
     }
 
-    // Rights that forbid the save, for an ordinary user: a read-only file, and a folder where no
-    // new file may be made although the file itself may be written.
+    // Rights that forbid the save, for an ordinary user: a read-only file, in a folder that may
+    // be written and in one that may not.
     void forbiddenSaveKeepsTheOriginal_data()
     {
         QTest::addColumn<int>("fileMode");
         QTest::addColumn<int>("folderMode");
         QTest::newRow("read-only file") << 0444 << 0777;
-        QTest::newRow("unwritable folder") << 0666 << 0555;
+        QTest::newRow("read-only file in an unwritable folder") << 0444 << 0555;
     }
 
     void forbiddenSaveKeepsTheOriginal()
@@ -351,6 +398,63 @@ private slots:
                  Q(Expected("Cannot create file " + f.script + ".", "original", "script.ai")));
     }
 
+    // Where a new file renamed over the old one would not be the file the user had, or cannot be
+    // made, Save writes into the file itself: the same inode, owner, group, mode and links.
+    void saveKeepsTheFileItself_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<bool>("secondLink");
+        QTest::newRow("writable file in an unwritable folder") << 0666 << 0555 << 0 << false;
+        QTest::newRow("another user's file in a sticky folder") << 0666 << 01777 << 0 << false;
+        QTest::newRow("group-writable file of another owner") << 0664 << 0777 << 65534 << false;
+        QTest::newRow("file with a second hard link") << 0644 << 0755 << 0 << true;
+    }
+
+    void saveKeepsTheFileItself()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        QFETCH(int, group);
+        QFETCH(bool, secondLink);
+        if (::geteuid() != 0)
+            QSKIP("needs root to own the file for another user");
+        Fixture f;
+        f.openAndEdit("function new takes nothing returns nothing\r\nendfunction");
+        const Before b = f.before();
+        const std::string other = f.folder + "/other.ai";
+        if (secondLink)
+            QVERIFY(::link(f.script.c_str(), other.c_str()) == 0);
+        QVERIFY(::chown(f.script.c_str(), 0, static_cast<gid_t>(group)) == 0);
+        fs::permissions(f.script, fs::perms(fileMode), fs::perm_options::replace);
+        fs::permissions(f.folder, fs::perms(folderMode), fs::perm_options::replace);
+        const auto identity = [&] {
+            struct stat st
+            {
+            };
+            ::stat(f.script.c_str(), &st);
+            return std::to_string(st.st_ino) + " " + std::to_string(st.st_uid) + ":" +
+                   std::to_string(st.st_gid) + " " + std::to_string(st.st_mode & 07777) + " " +
+                   std::to_string(st.st_nlink);
+        };
+        const std::string before = identity();
+        // The hard link is saved by root itself; the other cases by user 65534.
+        const std::string result =
+            InChild(secondLink ? [] { return std::string(); } : DropToNobody, [&] {
+                f.form.Save1Click();
+                return f.report(b, f.script) + " | " + identity();
+            });
+        fs::permissions(f.folder, fs::perms::owner_all, fs::perm_options::add);
+        if (result.starts_with("skip: "))
+            QSKIP(result.c_str());
+        QCOMPARE(Q(result), Q(Expected("none", "new", "script.ai",
+                                       secondLink ? "other.ai script.ai" : "script.ai") +
+                              " | " + before));
+        if (secondLink)
+            QCOMPARE(ReadFile(other), b.Text);
+    }
+
     // Names that cannot be written: Save As reports the system's message, takes the name as the
     // current one (as a failed Save As does) and leaves the text, the old file and the folder.
     void saveAsToAnUnwritableName_data()
@@ -363,6 +467,8 @@ private slots:
         QTest::newRow("link into a missing folder") << "scripts/dangling.ai";
         QTest::newRow("link loop") << "scripts/loop.ai";
         QTest::newRow("link to a folder") << "scripts/folder.ai";
+        QTest::newRow("a pipe") << "pipe.ai";
+        QTest::newRow("a device") << "/dev/null";
     }
 
     void saveAsToAnUnwritableName()
@@ -373,13 +479,19 @@ private slots:
         QVERIFY(::symlink("../gone/x.ai", (f.folder + "/dangling.ai").c_str()) == 0);
         QVERIFY(::symlink("loop.ai", (f.folder + "/loop.ai").c_str()) == 0);
         QVERIFY(::symlink("..", (f.folder + "/folder.ai").c_str()) == 0);
+        QVERIFY(::mkfifo(f.cwd.Path("pipe.ai").c_str(), 0666) == 0);
         const Before b = f.before();
-        const std::string path = f.cwd.Path(name.toStdString());
+        const std::string path =
+            name.startsWith('/') ? name.toStdString() : f.cwd.Path(name.toStdString());
         f.dialogs.Script.Confirm(path);
-        f.form.SaveAs1Click();
-        QCOMPARE(Q(f.report(b, path)), Q(Expected("Cannot create file " + path + ".", "original",
-                                                  fs::path(path).filename().string(),
-                                                  "dangling.ai folder.ai loop.ai script.ai")));
+        const std::string result = InChild(NoHang, [&] {
+            f.form.SaveAs1Click();
+            return f.report(b, path);
+        });
+        QCOMPARE(Q(result), Q(Expected("Cannot create file " + path + ".", "original",
+                                       fs::path(path).filename().string(),
+                                       "dangling.ai folder.ai loop.ai script.ai")));
+        QVERIFY(fs::is_fifo(f.cwd.Path("pipe.ai")));
     }
 
     // Saving through a link replaces the file it names and keeps the link; the temporary file
@@ -418,6 +530,8 @@ private slots:
         QTest::newRow("link loop") << "link loop";
         QTest::newRow("dangling link") << "dangling link";
         QTest::newRow("no right to read") << "unreadable";
+        QTest::newRow("a pipe") << "pipe";
+        QTest::newRow("an endless device") << "endless device";
     }
 
     void openThatFailsKeepsTheText()
@@ -449,6 +563,11 @@ private slots:
             QVERIFY(::symlink("gone.ai", path.c_str()) == 0);
         } else if (what == "unreadable") {
             fs::permissions(path, fs::perms::none, fs::perm_options::replace);
+        } else if (what == "pipe") {
+            path = other + "/pipe.ai";
+            QVERIFY(::mkfifo(path.c_str(), 0666) == 0);
+        } else if (what == "endless device") {
+            path = "/dev/zero";
         }
         // Asked about the edited text, the user gives it up for the file picked.
         f.boxes.SaveAnswers.push_back(ui::TSaveChangesAnswer::Discard);
@@ -462,11 +581,57 @@ private slots:
             if (result.starts_with("skip: "))
                 QSKIP(result.c_str());
         } else {
-            f.form.Open1Click();
-            result = f.report(b, f.script);
+            result = InChild(NoHang, [&] {
+                f.form.Open1Click();
+                return f.report(b, f.script);
+            });
         }
         // The original was saved before the edit, so the file on disk is still the original.
         QCOMPARE(Q(result), Q(Expected("Cannot open file " + path + ".", "original", "script.ai")));
+    }
+
+    // Memory runs out while a file of 50 MB of line feeds is read or cut into its 52 million
+    // lines: the box says so, the edited text, its undo, its modified state and its name stay, and
+    // Save then writes that text under its own name.
+    void openOutOfMemoryKeepsTheText_data()
+    {
+        QTest::addColumn<long>("headroom");
+        QTest::newRow("while reading") << 16L * 1024 * 1024;
+        QTest::newRow("while cutting into lines") << 512L * 1024 * 1024;
+    }
+
+    void openOutOfMemoryKeepsTheText()
+    {
+        QFETCH(long, headroom);
+        Fixture f;
+        const std::string text = "function mine takes nothing returns nothing\r\nendfunction";
+        f.openAndEdit(text);
+        const Before b = f.before();
+        // Written a megabyte at a time: 50 MB freed here would stay in the heap, and the child
+        // would find room there to read the file.
+        const std::string big = f.cwd.Path("breaks.ai");
+        {
+            const std::string breaks(std::size_t{1} << 20, '\n');
+            FILE* out = std::fopen(big.c_str(), "wb");
+            QVERIFY(out != nullptr);
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(std::fwrite(breaks.data(), 1, breaks.size(), out) == breaks.size());
+            QVERIFY(std::fclose(out) == 0);
+        }
+        f.boxes.SaveAnswers.push_back(ui::TSaveChangesAnswer::Discard);
+        f.dialogs.Script.Confirm(big);
+        const std::string result = InChild(AddressSpaceHeadroom(headroom), [&] {
+            f.form.Open1Click();
+            std::string out = f.report(b, f.script);
+            f.boxes.Errors.clear();
+            f.form.Save1Click();
+            return out + "\nafter Save: " + f.report(b, f.script);
+        });
+        fs::remove(big);
+        if (result.starts_with("skip: "))
+            QSKIP(result.c_str());
+        QCOMPARE(Q(result), Q(Expected("Out of memory.", "original", "script.ai") +
+                              "\nafter Save: " + Expected("none", "new", "script.ai")));
     }
 
     // The folder of the current file disappears while the text is edited: Save reports it and
