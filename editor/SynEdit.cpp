@@ -352,6 +352,23 @@ void TSynEdit::ClearAll()
     m_impl->LinesCleared();
 }
 
+const TTextCodec& TSynEdit::Codec() const
+{
+    return m_impl->m_codec;
+}
+
+void TSynEdit::SetEncoding(TTextEncoding encoding)
+{
+    if (encoding == m_impl->m_codec.Encoding())
+        return;
+    auto sc = m_impl->scope();
+    m_impl->m_codec.SetEncoding(encoding);
+    // The caret may now stand inside a character; every line looks different.
+    m_impl->setCaret(m_impl->m_caret, false);
+    m_impl->collapseAtCaret();
+    m_impl->invalidateAll();
+}
+
 TSynEditorOptions TSynEdit::Options() const
 {
     return m_impl->m_options;

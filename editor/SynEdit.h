@@ -9,6 +9,7 @@
 #include "SynEditPlatform.h"
 #include "SynEditTextBuffer.h"
 #include "SynEditTypes.h"
+#include "TextCodec.h"
 
 #include <array>
 #include <cstdint>
@@ -91,6 +92,10 @@ public:
     // Replaces the whole text (cut at CR LF, CR, LF); not undoable.
     void SetText(std::string_view text);
     void ClearAll();
+
+    // --- How the bytes read as characters (the text itself never changes with it) ---
+    const TTextCodec& Codec() const;
+    void SetEncoding(TTextEncoding encoding);
 
     // --- Settings ---
     TSynEditorOptions Options() const;

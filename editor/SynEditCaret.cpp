@@ -32,10 +32,14 @@ TSynIdentChars TSynEdit::Impl::identChars() const
 TBufferCoord TSynEdit::Impl::clampCaret(TBufferCoord pos) const
 {
     pos.Line = std::clamp(pos.Line, 1, lastLine());
+    const TLineMap map = lineMap(pos.Line);
     const int len = lineLength(pos.Line);
-    // Beyond the end of a line the caret may go up to MaxLeftChar; within text it always may.
-    const int maxX = (m_options & eoScrollPastEol) ? std::max(kMaxLeftChar, len + 1) : len + 1;
-    pos.Char = std::clamp(pos.Char, 1, maxX);
+    // Beyond the end of a line the caret may go up to the MaxLeftChar-th cell; within the text
+    // it always may, and it stands only on character boundaries.
+    int maxX = len + 1;
+    if (m_options & eoScrollPastEol)
+        maxX += std::max(0, kMaxLeftChar - map.EndCell().Value);
+    pos.Char = map.Boundary(TByteColumn(std::clamp(pos.Char, 1, maxX))).Value;
     return pos;
 }
 
@@ -62,36 +66,6 @@ void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
     } else {
         collapseAtCaret();
     }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Display columns: a tab reaches to the next multiple of the tab width
-
-int TSynEdit::Impl::charToDisplay(int line, int charIndex) const
-{
-    const std::string_view text = lineText(line);
-    int col = 1;
-    const int n = std::min<int>(charIndex - 1, static_cast<int>(text.size()));
-    for (int i = 0; i < n; ++i) {
-        if (text[static_cast<std::size_t>(i)] == '\t')
-            col = ((col - 1) / kTabWidth + 1) * kTabWidth + 1;
-        else
-            ++col;
-    }
-    return col + std::max(0, charIndex - 1 - n);
-}
-
-int TSynEdit::Impl::displayToChar(int line, int displayColumn) const
-{
-    const std::string_view text = lineText(line);
-    int col = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int next = text[i] == '\t' ? ((col - 1) / kTabWidth + 1) * kTabWidth + 1 : col + 1;
-        if (displayColumn < next)
-            return static_cast<int>(i) + 1;
-        col = next;
-    }
-    return static_cast<int>(text.size()) + 1 + std::max(0, displayColumn - col);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,12 +205,11 @@ bool TSynEdit::Impl::executeMovement(TSynEditorCommand command)
     switch (base) {
     case ecLeft:
         // Column 1 is the end of the way: Left does not wrap to the line above.
-        if (c.Char > 1)
-            to.Char = c.Char - 1;
+        to.Char = lineMap(c.Line).PrevChar(TByteColumn(c.Char)).Value;
         break;
     case ecRight:
         if ((m_options & eoScrollPastEol) || c.Char <= lineLength(c.Line))
-            to.Char = c.Char + 1;
+            to.Char = lineMap(c.Line).NextChar(TByteColumn(c.Char)).Value;
         else if (c.Line < lineCount())
             to = {1, c.Line + 1};
         break;
@@ -267,11 +240,14 @@ bool TSynEdit::Impl::executeMovement(TSynEditorCommand command)
         to = verticalTarget(c, rows);
         break;
     case ecPageLeft:
-        to.Char = std::max(1, c.Char - m_charsInWindow);
+    case ecPageRight: {
+        // A page is the window's width in cells.
+        const TLineMap map = lineMap(c.Line);
+        const TCellColumn cell = map.CellOf(TByteColumn(c.Char));
+        const int step = base == ecPageLeft ? -m_charsInWindow : m_charsInWindow;
+        to.Char = map.ByteAtCell(TCellColumn(std::max(1, cell.Value + step))).Value;
         break;
-    case ecPageRight:
-        to.Char = c.Char + m_charsInWindow;
-        break;
+    }
     case ecPageTop:
         to = verticalTarget(c, m_topLine - c.Line);
         break;

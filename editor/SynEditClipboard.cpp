@@ -26,7 +26,7 @@ void TSynEdit::Impl::copyToClipboard()
     block += static_cast<char>(m_selectionMode);
     block += text;
     block += '\0';
-    if (!m_clipboard->SetText(plain, block))
+    if (!m_clipboard->SetText(plain, block, m_codec))
         throw ESynError(kCopyFailed);
 }
 
@@ -47,7 +47,7 @@ void TSynEdit::Impl::pasteFromClipboard()
         throw ESynError(kPasteFailed);
     std::optional<std::string> plain;
     std::optional<std::string> block;
-    if (!m_clipboard->GetText(plain, block))
+    if (!m_clipboard->GetText(plain, block, m_codec))
         throw ESynError(kPasteFailed);
 
     std::string text;

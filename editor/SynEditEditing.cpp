@@ -363,19 +363,22 @@ void TSynEdit::Impl::tab()
 {
     if (m_readOnly)
         return;
-    const int x = m_caret.Char;
+    // Tab stops and the words of the lines above are found by display cell, so tabs and wide
+    // characters in either line keep the alignment.
+    const int x = charToDisplay(m_caret.Line, m_caret.Char);
     int n = kTabWidth - (x - 1) % kTabWidth;
     if (m_options & eoSmartTabs) {
         for (int line = m_caret.Line - 1; line >= 1; --line) {
-            const std::string_view above = lineText(line);
-            if (static_cast<int>(above.size()) < x)
-                continue;
-            auto i = static_cast<std::size_t>(x - 1);
+            const TLineMap map = lineMap(line);
+            if (map.EndCell().Value <= x)
+                continue; // the line does not reach the caret's cell
+            const std::string_view above = map.Line();
+            auto i = static_cast<std::size_t>(map.ByteAtCell(TCellColumn(x)).Value - 1);
             while (i < above.size() && !isBlankByte(above[i]))
                 ++i;
             while (i < above.size() && isBlankByte(above[i]))
                 ++i;
-            n = static_cast<int>(i) - (x - 1);
+            n = map.CellOf(TByteColumn(static_cast<int>(i) + 1)).Value - x;
             break;
         }
     }
@@ -390,26 +393,25 @@ void TSynEdit::Impl::shiftTab()
     if (m_readOnly)
         return;
     const TBufferCoord c = m_caret;
-    const int x = c.Char;
-    const std::string_view own = lineText(c.Line);
-    auto blankAt = [&](int column) {
-        return column > static_cast<int>(own.size()) ||
-               isBlankByte(own[static_cast<std::size_t>(column - 1)]);
+    const TLineMap own = lineMap(c.Line);
+    // Whether the character covering a cell of a line is a blank (beyond the end: yes).
+    auto blankCell = [](const TLineMap& map, int cell) {
+        const int byte = map.ByteAtCell(TCellColumn(cell)).Value;
+        return byte > static_cast<int>(map.Line().size()) ||
+               isBlankByte(map.Line()[static_cast<std::size_t>(byte - 1)]);
     };
-    std::optional<int> target;
+    const int x = own.CellOf(TByteColumn(c.Char)).Value;
+    std::optional<int> target; // a cell
     if (x > 1 && (m_options & eoSmartTabs)) {
-        // The start of the word before column x in the nearest line above that reaches it.
+        // The start of the word before cell x in the nearest line above that reaches it.
         for (int line = c.Line - 1; line >= 1 && !target; --line) {
-            const std::string_view above = lineText(line);
-            if (static_cast<int>(above.size()) < x - 1)
+            const TLineMap above = lineMap(line);
+            if (above.EndCell().Value <= x - 1)
                 continue;
-            auto blank = [&](int column) {
-                return isBlankByte(above[static_cast<std::size_t>(column - 1)]);
-            };
             int j = x - 1;
-            while (j > 1 && blank(j))
+            while (j > 1 && blankCell(above, j))
                 --j;
-            while (j > 1 && !blank(j - 1))
+            while (j > 1 && !blankCell(above, j - 1))
                 --j;
             target = j;
         }
@@ -417,7 +419,7 @@ void TSynEdit::Impl::shiftTab()
     if (!target) {
         // Back over the blanks of the caret's own line to the previous tab stop.
         int j = x;
-        while (j > 1 && blankAt(j - 1)) {
+        while (j > 1 && blankCell(own, j - 1)) {
             --j;
             if ((j - 1) % kTabWidth == 0)
                 break;
@@ -425,17 +427,19 @@ void TSynEdit::Impl::shiftTab()
         target = j;
     }
     // Shift+Tab takes away blanks only: text between the target and the caret stays.
-    int i = *target;
-    for (int col = x - 1; col >= i; --col) {
-        if (!blankAt(col)) {
-            i = col + 1;
+    int cell = *target;
+    for (int col = x - 1; col >= cell; --col) {
+        if (!blankCell(own, col)) {
+            cell = col + 1;
             break;
         }
     }
-    if (i == x)
+    if (cell == x)
         return;
-    if (i <= static_cast<int>(own.size()))
-        editText({i, c.Line}, {std::min(x, static_cast<int>(own.size()) + 1), c.Line}, {},
+    const int i = own.ByteAtCell(TCellColumn(cell)).Value;
+    const int length = static_cast<int>(own.Line().size());
+    if (i <= length)
+        editText({i, c.Line}, {std::min(c.Char, length + 1), c.Line}, {},
                  TSynChangeReason::crDelete);
     setCaret({i, c.Line});
     collapseAtCaret();

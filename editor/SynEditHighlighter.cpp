@@ -97,11 +97,9 @@ void TSynCustomHighlighter::EndUpdate()
 TSynHighlighterAttributes*
 TSynCustomHighlighter::RegisterAttribute(std::unique_ptr<TSynHighlighterAttributes> attr)
 {
-    const auto pos = std::lower_bound(
-        m_attributes.begin(), m_attributes.end(), attr->Name(),
-        [](const std::unique_ptr<TSynHighlighterAttributes>& a, const std::string& name) {
-            return a->Name() < name;
-        });
+    const auto pos = std::lower_bound(m_attributes.begin(), m_attributes.end(), attr->Name(),
+                                      [](const std::unique_ptr<TSynHighlighterAttributes>& a,
+                                         const std::string& name) { return a->Name() < name; });
     if (pos != m_attributes.end() && (*pos)->Name() == attr->Name())
         throw ESynError("Duplicate attribute name " + attr->Name());
     return m_attributes.insert(pos, std::move(attr))->get();

@@ -2,8 +2,10 @@
 // selection, clipboard, bookmarks, brackets, search).
 #pragma once
 
+#include "LineMap.h"
 #include "SynEdit.h"
 #include "SynEditSearchEngine.h"
+#include "TextCodec.h"
 
 #include <array>
 #include <optional>
@@ -48,6 +50,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     TSynEditSearch m_search;
     std::vector<int> m_matchStarts; // reused by search so a line costs no allocation
 
+    TTextCodec m_codec;
     TSynEditorOptions m_options = kDefaultEditorOptions;
     bool m_readOnly = false;
     bool m_insertMode = true;
@@ -151,8 +154,16 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // Moves the caret as a movement command does: collapses the selection or extends it.
     void moveCaretTo(TBufferCoord pos, bool extend);
     void collapseAtCaret();
-    int charToDisplay(int line, int charIndex) const;
-    int displayToChar(int line, int displayColumn) const;
+    // The line seen as bytes, characters and display cells.
+    TLineMap lineMap(int line) const { return TLineMap(lineText(line), m_codec, kTabWidth); }
+    int charToDisplay(int line, int charIndex) const
+    {
+        return lineMap(line).CellOf(TByteColumn(charIndex)).Value;
+    }
+    int displayToChar(int line, int displayColumn) const
+    {
+        return lineMap(line).ByteAtCell(TCellColumn(displayColumn)).Value;
+    }
     int maxTopLine() const;
     void setTopLine(int line);
     void setLeftChar(int column);

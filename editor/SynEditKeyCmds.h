@@ -12,7 +12,8 @@ namespace syn {
 using TSynEditorCommand = std::uint16_t;
 
 // Command numbers of the editor's command vocabulary.
-enum : TSynEditorCommand {
+enum : TSynEditorCommand
+{
     ecNone = 0,
     ecLeft = 1,
     ecRight = 2,
@@ -88,7 +89,8 @@ enum : TSynEditorCommand {
 };
 
 // Virtual-key codes the key map uses.
-enum : std::uint16_t {
+enum : std::uint16_t
+{
     VK_BACK = 8,
     VK_TAB = 9,
     VK_RETURN = 13,

@@ -1,6 +1,8 @@
 // Seams for what the desktop provides to the editor core: clipboard and beep.
 #pragma once
 
+#include "TextCodec.h"
+
 #include <optional>
 #include <string>
 
@@ -13,11 +15,14 @@ class IClipboard
 {
 public:
     virtual ~IClipboard() = default;
-    // Writes both formats at once; false when the clipboard could not be written.
-    virtual bool SetText(const std::string& plainText, const std::string& privateData) = 0;
-    // Whether the clipboard could be read; absent formats are left empty.
+    // Writes both formats at once; false when the clipboard could not be written. The plain
+    // text's bytes read as characters through the codec; the private data is kept as it is.
+    virtual bool SetText(const std::string& plainText, const std::string& privateData,
+                         const TTextCodec& codec) = 0;
+    // Whether the clipboard could be read; absent formats are left empty. Plain text comes as
+    // bytes of the codec's encoding.
     virtual bool GetText(std::optional<std::string>& plainText,
-                         std::optional<std::string>& privateData) = 0;
+                         std::optional<std::string>& privateData, const TTextCodec& codec) = 0;
 };
 
 class IBeep

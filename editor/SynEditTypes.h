@@ -24,12 +24,30 @@ constexpr TColor clHighlightText = 0x8000000E;
 // No colour of its own: the editor's colour applies.
 constexpr TColor clNone = 0x1FFFFFFF;
 
-constexpr bool isSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
-constexpr std::uint8_t redOf(TColor c) { return static_cast<std::uint8_t>(c); }
-constexpr std::uint8_t greenOf(TColor c) { return static_cast<std::uint8_t>(c >> 8); }
-constexpr std::uint8_t blueOf(TColor c) { return static_cast<std::uint8_t>(c >> 16); }
+constexpr bool isSystemColor(TColor c)
+{
+    return (c & 0x80000000u) != 0;
+}
+constexpr std::uint8_t redOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c);
+}
+constexpr std::uint8_t greenOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c >> 8);
+}
+constexpr std::uint8_t blueOf(TColor c)
+{
+    return static_cast<std::uint8_t>(c >> 16);
+}
 
-enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+enum TFontStyle : std::uint8_t
+{
+    fsBold,
+    fsItalic,
+    fsUnderline,
+    fsStrikeOut
+};
 
 // A set of font styles; assigning a set replaces the whole set.
 class TFontStyles
@@ -78,7 +96,13 @@ constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
 
-enum class TShiftState : std::uint8_t { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+enum class TShiftState : std::uint8_t
+{
+    None = 0,
+    Shift = 1,
+    Ctrl = 2,
+    Alt = 4
+};
 constexpr TShiftState operator|(TShiftState a, TShiftState b)
 {
     return static_cast<TShiftState>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));

@@ -1,9 +1,9 @@
 // Placing, painting and driving the completion list window.
 #include "CompletionListWindow.h"
 
-#include "CodePage.h"
 #include "ErrorGuard.h"
 #include "FormattedText.h"
+#include "QtTextCodec.h"
 #include "SynEditFonts.h"
 #include "SynEditKeys.h"
 #include "SynEditView.h"
@@ -26,20 +26,16 @@ namespace {
 
 constexpr int kFrame = 1;
 
+// The word lists are single-byte text, whatever the document's encoding.
 QString decode(std::string_view bytes)
 {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char byte : bytes) {
-        const char32_t codePoint = syn::codepage::ToUnicode(static_cast<unsigned char>(byte));
-        text += QString::fromUcs4(&codePoint, 1);
-    }
-    return text;
+    static const syn::TTextCodec wordListCodec;
+    return ToQString(wordListCodec, bytes);
 }
 
 // The characters a key event types into the list. With Ctrl held a letter types its control
 // character, as the desktop the list comes from does; with Alt alone nothing is typed.
-std::vector<char> typedBytes(const QKeyEvent& event)
+std::vector<char> typedBytes(const QKeyEvent& event, const syn::TTextCodec& codec)
 {
     std::vector<char> bytes;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
@@ -47,13 +43,10 @@ std::vector<char> typedBytes(const QKeyEvent& event)
     const bool alt = (modifiers & Qt::AltModifier) != 0;
     if (alt && !ctrl)
         return bytes;
-    for (const char32_t codePoint : event.text().toUcs4()) {
-        int byte = syn::codepage::FromUnicode(codePoint);
-        if (byte < 0)
-            continue;
-        if (ctrl && !alt && byte >= 0x40 && byte <= 0x7F)
-            byte &= 0x1F;
-        bytes.push_back(static_cast<char>(byte));
+    for (const char c : FromQString(codec, event.text(), Unencodable::Skip).Bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        bytes.push_back(
+            ctrl && !alt && byte >= 0x40 && byte <= 0x7F ? static_cast<char>(byte & 0x1F) : c);
     }
     return bytes;
 }
@@ -338,7 +331,9 @@ void CompletionListWindow::keyPressEvent(QKeyEvent* event)
         const bool charFollows = stroke.Key == 0 || m_engine.KeyDown(stroke.Key, stroke.Shift);
         if (!charFollows)
             return;
-        for (const char byte : typedBytes(*event)) {
+        const syn::TSynEdit* editor = m_engine.Editor();
+        const syn::TTextCodec codec = editor != nullptr ? editor->Codec() : syn::TTextCodec();
+        for (const char byte : typedBytes(*event, codec)) {
             if (!isVisible())
                 break;
             m_engine.KeyPress(byte);

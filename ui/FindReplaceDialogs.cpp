@@ -1,7 +1,7 @@
 // Our own find and replace dialogs, laid out like the desktop's common ones.
 #include "FindReplaceDialogs.h"
 
-#include "QtClipboard.h"
+#include "QtTextCodec.h"
 #include "UiStrings.h"
 
 #include <QCheckBox>
@@ -78,12 +78,12 @@ void TFindReplaceDialogBase::hideEvent(QHideEvent* event)
 
 std::string TFindReplaceDialogBase::FindText() const
 {
-    return EncodeText(m_findEdit->text());
+    return FromQString(m_codec, m_findEdit->text(), Unencodable::Question).Bytes;
 }
 
 void TFindReplaceDialogBase::SetFindText(const std::string& text)
 {
-    m_findEdit->setText(DecodeBytes(text));
+    m_findEdit->setText(ToQString(m_codec, text));
 }
 
 void TFindReplaceDialogBase::SetOptions(syn::TFindOptions options)
@@ -203,12 +203,12 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
 
 std::string TReplaceDialog::ReplaceText() const
 {
-    return EncodeText(m_replaceEdit->text());
+    return FromQString(Codec(), m_replaceEdit->text(), Unencodable::Question).Bytes;
 }
 
 void TReplaceDialog::SetReplaceText(const std::string& text)
 {
-    m_replaceEdit->setText(DecodeBytes(text));
+    m_replaceEdit->setText(ToQString(Codec(), text));
 }
 
 } // namespace ui

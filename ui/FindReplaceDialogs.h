@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SynEditSearchDialogs.h"
+#include "TextCodec.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -28,6 +29,9 @@ public:
     // held; a dialog that is showing comes to the front.
     void Execute();
 
+    // What the typed texts become in the script's bytes: the document's encoding.
+    void SetCodec(const syn::TTextCodec& codec) { m_codec = codec; }
+    const syn::TTextCodec& Codec() const { return m_codec; }
     // The text to look for, in the script's bytes.
     std::string FindText() const;
     void SetFindText(const std::string& text);
@@ -61,6 +65,7 @@ protected:
     QPushButton* m_cancel = nullptr;
 
 private:
+    syn::TTextCodec m_codec;
     syn::TFindOptions m_options = syn::frDown;
     std::optional<QPoint> m_lastPos;
 };

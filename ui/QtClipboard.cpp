@@ -1,7 +1,7 @@
 // Clipboard transfer through QClipboard.
 #include "QtClipboard.h"
 
-#include "CodePage.h"
+#include "QtTextCodec.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -9,28 +9,8 @@
 
 namespace ui {
 
-QString DecodeBytes(std::string_view bytes)
-{
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (const char byte : bytes)
-        text.append(QChar(
-            static_cast<char16_t>(syn::codepage::ToUnicode(static_cast<unsigned char>(byte)))));
-    return text;
-}
-
-std::string EncodeText(const QString& text)
-{
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (const char32_t codePoint : text.toUcs4()) {
-        const int byte = syn::codepage::FromUnicode(codePoint);
-        bytes.push_back(byte >= 0 ? static_cast<char>(byte) : '?');
-    }
-    return bytes;
-}
-
-bool QtClipboard::SetText(const std::string& plainText, const std::string& privateData)
+bool QtClipboard::SetText(const std::string& plainText, const std::string& privateData,
+                          const syn::TTextCodec& codec)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
@@ -39,7 +19,7 @@ bool QtClipboard::SetText(const std::string& plainText, const std::string& priva
     // other programs get the text up to that NUL, not the terminator as a character.
     const std::string_view text(plainText.c_str());
     auto data = std::make_unique<QMimeData>();
-    data->setText(DecodeBytes(text));
+    data->setText(ToQString(codec, text));
     data->setData(QString::fromLatin1(kSynEditMimeType),
                   QByteArray(privateData.data(), static_cast<qsizetype>(privateData.size())));
     clipboard->setMimeData(data.release()); // the clipboard owns it now
@@ -47,7 +27,7 @@ bool QtClipboard::SetText(const std::string& plainText, const std::string& priva
 }
 
 bool QtClipboard::GetText(std::optional<std::string>& plainText,
-                          std::optional<std::string>& privateData)
+                          std::optional<std::string>& privateData, const syn::TTextCodec& codec)
 {
     plainText.reset();
     privateData.reset();
@@ -63,7 +43,7 @@ bool QtClipboard::GetText(std::optional<std::string>& plainText,
         privateData.emplace(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
     if (data->hasText())
-        plainText = EncodeText(data->text());
+        plainText = FromQString(codec, data->text(), Unencodable::Question).Bytes;
     return true;
 }
 

@@ -17,14 +17,10 @@ inline constexpr const char* kSynEditMimeType =
 class QtClipboard final : public syn::IClipboard
 {
 public:
-    bool SetText(const std::string& plainText, const std::string& privateData) override;
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override;
+    bool SetText(const std::string& plainText, const std::string& privateData,
+                 const syn::TTextCodec& codec) override;
+    bool GetText(std::optional<std::string>& plainText, std::optional<std::string>& privateData,
+                 const syn::TTextCodec& codec) override;
 };
-
-// Script bytes as text of the desktop and back, through the script code page; a character the
-// code page lacks becomes "?".
-QString DecodeBytes(std::string_view bytes);
-std::string EncodeText(const QString& text);
 
 } // namespace ui

@@ -1,7 +1,7 @@
 // Cutting a line into runs of cells: the tokens give the look, tabs and the selection the cuts.
 #include "SynEditLineLayout.h"
 
-#include "CodePage.h"
+#include "LineMap.h"
 
 #include <algorithm>
 
@@ -13,35 +13,32 @@ class RunBuilder
 {
 public:
     RunBuilder(const LineLayoutRequest& request, std::vector<TextRun>& runs)
-        : m_request(request), m_runs(runs)
+        : m_request(request), m_runs(runs), m_map(request.Text, request.Codec, request.TabWidth)
     {
     }
 
-    int column() const { return m_column; }
-    bool pastView() const { return m_column > m_request.LastColumn; }
+    bool pastView() const { return m_place.Cell > m_request.LastColumn; }
 
-    // Adds the bytes of one token (or of a stretch without a token) with its attribute.
-    void add(std::string_view bytes, const syn::TSynHighlighterAttributes* attr)
+    // Adds the line's characters up to byte offset `end` (the end of a token, or of a stretch
+    // no token claimed) with one attribute.
+    void addUpTo(std::size_t end, const syn::TSynHighlighterAttributes* attr)
     {
-        for (const char byte : bytes) {
-            if (pastView())
-                return;
-            const auto b = static_cast<unsigned char>(byte);
-            if (b == '\t') {
-                const int tab = m_request.TabWidth > 0 ? m_request.TabWidth : 1;
-                const int width = tab - (m_column - 1) % tab;
-                for (int i = 0; i < width; ++i)
-                    addCell(QChar(u' '), attr);
+        while (m_place.Byte < end && !pastView()) {
+            const int column = m_place.Cell;
+            const syn::TDecodedChar ch = m_map.Step(m_place);
+            if (ch.CodePoint == U'\t') {
+                for (int i = 0; i < ch.Cells; ++i)
+                    addCell(column + i, QChar(u' '), attr);
             } else {
-                addCell(QChar(static_cast<char16_t>(syn::codepage::ToUnicode(b))), attr);
+                addCell(column, QChar(static_cast<char16_t>(ch.CodePoint)), attr);
             }
         }
     }
+    std::size_t done() const { return m_place.Byte; }
 
 private:
-    void addCell(QChar ch, const syn::TSynHighlighterAttributes* attr)
+    void addCell(int column, QChar ch, const syn::TSynHighlighterAttributes* attr)
     {
-        const int column = m_column++;
         if (column < m_request.FirstColumn || column > m_request.LastColumn)
             return;
         const bool selected = m_request.Selection.contains(column);
@@ -68,7 +65,8 @@ private:
 
     const LineLayoutRequest& m_request;
     std::vector<TextRun>& m_runs;
-    int m_column = 1;
+    syn::TLineMap m_map;
+    syn::TLinePlace m_place;
 };
 
 } // namespace
@@ -80,39 +78,29 @@ std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
     RunBuilder builder(request, runs);
     const std::string_view text = request.Text;
     if (!highlighter) {
-        builder.add(text, nullptr);
+        builder.addUpTo(text.size(), nullptr);
         return runs;
     }
     const syn::TSynScanScope ownScan(*highlighter);
     highlighter->RestoreRange(request.Range);
     highlighter->StartLine(text, request.LineIndex);
-    std::size_t done = 0; // bytes laid out so far
-    while (!highlighter->AtLineEnd() && !builder.pastView() && done < text.size()) {
+    while (!highlighter->AtLineEnd() && !builder.pastView() && builder.done() < text.size()) {
         const auto start = static_cast<std::size_t>(highlighter->TokenStartIndex());
         if (start >= text.size())
             break;
         const std::size_t length = std::min(highlighter->TokenView().size(), text.size() - start);
-        if (start > done) // bytes no token claimed keep the editor's look
-            builder.add(text.substr(done, start - done), nullptr);
-        if (start + length > done) {
-            const std::size_t from = start > done ? start : done;
-            builder.add(text.substr(from, start + length - from), highlighter->AttributeOfToken());
-            done = start + length;
-        }
+        // Bytes no token claimed keep the editor's look.
+        builder.addUpTo(start, nullptr);
+        builder.addUpTo(start + length, highlighter->AttributeOfToken());
         highlighter->NextToken();
     }
-    if (done < text.size())
-        builder.add(text.substr(done), nullptr);
+    builder.addUpTo(text.size(), nullptr);
     return runs;
 }
 
-int LineEndColumn(std::string_view text, int tabWidth)
+int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth)
 {
-    const int tab = tabWidth > 0 ? tabWidth : 1;
-    int column = 1;
-    for (const char byte : text)
-        column += byte == '\t' ? tab - (column - 1) % tab : 1;
-    return column;
+    return syn::TLineMap(text, codec, tabWidth).EndCell().Value;
 }
 
 } // namespace ui

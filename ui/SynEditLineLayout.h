@@ -3,6 +3,7 @@
 
 #include "SynEditHighlighter.h"
 #include "SynEditTypes.h"
+#include "TextCodec.h"
 
 #include <QString>
 
@@ -46,6 +47,7 @@ struct LineLayoutRequest
     int LastColumn = INT_MAX;
     ColumnSpan Selection; // selected display columns of this line
     int TabWidth = 4;
+    syn::TTextCodec Codec; // how the line's bytes read as characters
 };
 
 // Walks the line's tokens with the highlighter (none: the editor's look for all of it) and
@@ -56,6 +58,6 @@ std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
                                 syn::TSynCustomHighlighter* highlighter);
 
 // The display column just after the line's last character.
-int LineEndColumn(std::string_view text, int tabWidth);
+int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth);
 
 } // namespace ui

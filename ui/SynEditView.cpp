@@ -1,8 +1,8 @@
 // Painting of the visible lines and the gutter, and the routing of keys, mouse and wheel.
 #include "SynEditView.h"
 
-#include "CodePage.h"
 #include "ErrorGuard.h"
+#include "QtTextCodec.h"
 #include "SynEditColors.h"
 #include "SynEditFonts.h"
 #include "SynEditKeys.h"
@@ -407,6 +407,7 @@ std::vector<TextRun> SynEditView::LineRuns(int line) const
     request.LastColumn = editor.LeftChar() + editor.CharsInWindow();
     request.Selection = SelectionColumns(line);
     request.TabWidth = editor.TabWidth();
+    request.Codec = editor.Codec();
     return LayoutLine(request, editor.Highlighter());
 }
 
@@ -461,7 +462,8 @@ void SynEditView::paintLine(QPainter& painter, int line, int y)
     // The selection beyond the line's last character.
     const ColumnSpan selection = SelectionColumns(line);
     if (!selection.empty()) {
-        const int lineEnd = LineEndColumn(editor.Lines().Get(line - 1), editor.TabWidth());
+        const int lineEnd =
+            LineEndColumn(editor.Lines().Get(line - 1), editor.Codec(), editor.TabWidth());
         const int from = std::max({selection.Begin, lineEnd, editor.LeftChar()});
         const int lastVisible = editor.LeftChar() + editor.CharsInWindow() + 1;
         const int to = selection.End == ColumnSpan::kNoEnd ? lastVisible
@@ -663,11 +665,8 @@ bool SynEditView::HandleKey(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty())
         return false;
-    for (const char32_t codePoint : text.toUcs4()) {
-        const int byte = syn::codepage::FromUnicode(codePoint);
-        if (byte >= 0)
-            m_editor->KeyPress(static_cast<char>(byte));
-    }
+    for (const char byte : FromQString(m_editor->Codec(), text, Unencodable::Skip).Bytes)
+        m_editor->KeyPress(byte);
     return true;
 }
 
@@ -690,11 +689,8 @@ void SynEditView::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString text = event->commitString();
     guarded([&] {
-        for (const char32_t codePoint : text.toUcs4()) {
-            const int byte = syn::codepage::FromUnicode(codePoint);
-            if (byte >= 0)
-                m_editor->KeyPress(static_cast<char>(byte));
-        }
+        for (const char byte : FromQString(m_editor->Codec(), text, Unencodable::Skip).Bytes)
+            m_editor->KeyPress(byte);
     });
     event->accept();
 }

@@ -391,21 +391,44 @@ std::string EditingRun::randomSnippet()
     return out;
 }
 
+// The display cell of byte column `col`: a tab reaches to the next multiple of four cells.
+int CellOf(std::string_view line, int col)
+{
+    int cell = 1;
+    const int n = std::min(col - 1, static_cast<int>(line.size()));
+    for (int i = 0; i < n; ++i)
+        cell = line[static_cast<std::size_t>(i)] == '\t'
+                   ? ((cell - 1) / kTabWidth + 1) * kTabWidth + 1
+                   : cell + 1;
+    return cell + std::max(0, col - 1 - n);
+}
+
+// The byte column of the character that covers `cell`.
+int ByteAtCell(std::string_view line, int cell)
+{
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (cell < CellOf(line, static_cast<int>(i) + 2))
+            return static_cast<int>(i) + 1;
+    }
+    const int end = static_cast<int>(line.size()) + 1;
+    return end + std::max(0, cell - CellOf(line, end));
+}
+
 // The spaces Tab inserts at c: up to the next word of the nearest line above that reaches the
-// caret column, or to the next tab stop.
+// caret's cell, or to the next tab stop; lines are compared by display cell.
 int EditingRun::smartTabWidth(const Model& m, TBufferCoord c) const
 {
-    const int x = c.Char;
+    const int x = CellOf(m.line(c.Line), c.Char);
     for (int n = c.Line - 1; n >= 1; --n) {
         const std::string_view above = m.line(n);
-        if (static_cast<int>(above.size()) < x)
+        if (CellOf(above, static_cast<int>(above.size()) + 1) <= x)
             continue;
-        auto i = static_cast<std::size_t>(x - 1);
+        auto i = static_cast<std::size_t>(ByteAtCell(above, x) - 1);
         while (i < above.size() && !IsBlank(above[i]))
             ++i;
         while (i < above.size() && IsBlank(above[i]))
             ++i;
-        return static_cast<int>(i) - (x - 1);
+        return CellOf(above, static_cast<int>(i) + 1) - x;
     }
     return kTabWidth - (x - 1) % kTabWidth;
 }

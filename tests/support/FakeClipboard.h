@@ -12,7 +12,8 @@ namespace testfakes {
 class FakeClipboard final : public syn::IClipboard
 {
 public:
-    bool SetText(const std::string& plainText, const std::string& privateData) override
+    bool SetText(const std::string& plainText, const std::string& privateData,
+                 const syn::TTextCodec&) override
     {
         ++writes;
         if (failWrite)
@@ -21,8 +22,8 @@ public:
         block = privateData;
         return true;
     }
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override
+    bool GetText(std::optional<std::string>& plainText, std::optional<std::string>& privateData,
+                 const syn::TTextCodec&) override
     {
         if (failRead)
             return false;

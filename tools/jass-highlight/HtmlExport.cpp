@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "LineCutter.h"
 #include "SynHighlighterJASS.h"
+#include "TextCodec.h"
 
 #include <cstdio>
 #include <map>
@@ -25,25 +26,10 @@ void ApplyMainWindowLooks(TSynJASSSyn& hl)
     hl.CommentAttri()->SetForeground(syn::clOlive);
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // Control bytes have no place in an HTML page: they show as their control pictures (NUL as
 // U+2400), and the five bytes Windows-1252 leaves undefined as the replacement character.
-char32_t Displayed(unsigned char byte)
+char32_t Displayed(char32_t cp)
 {
-    const char32_t cp = syn::codepage::ToUnicode(byte);
     if (cp == '\t')
         return cp;
     if (cp < 0x20)
@@ -57,8 +43,12 @@ char32_t Displayed(unsigned char byte)
 
 void AppendText(std::string& out, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        switch (c) {
+    // The script's bytes read through its codec; the page is UTF-8.
+    const syn::TTextCodec codec;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const syn::TDecodedChar ch = codec.Decode(bytes, pos);
+        pos += static_cast<std::size_t>(ch.Length);
+        switch (ch.CodePoint) {
         case '&':
             out += "&amp;";
             break;
@@ -75,7 +65,7 @@ void AppendText(std::string& out, std::string_view bytes)
             out += "&#39;";
             break;
         default:
-            AppendUtf8(out, Displayed(static_cast<unsigned char>(c)));
+            syn::AppendUtf8(Displayed(ch.CodePoint), out);
         }
     }
 }

@@ -75,7 +75,8 @@ struct FakeClipboard final : syn::IClipboard
     std::optional<std::string> Private;
     bool Fails = false;
 
-    bool SetText(const std::string& plainText, const std::string& privateData) override
+    bool SetText(const std::string& plainText, const std::string& privateData,
+                 const syn::TTextCodec&) override
     {
         if (Fails)
             return false;
@@ -83,8 +84,8 @@ struct FakeClipboard final : syn::IClipboard
         Private = privateData;
         return true;
     }
-    bool GetText(std::optional<std::string>& plainText,
-                 std::optional<std::string>& privateData) override
+    bool GetText(std::optional<std::string>& plainText, std::optional<std::string>& privateData,
+                 const syn::TTextCodec&) override
     {
         if (Fails)
             return false;

@@ -14,6 +14,9 @@ int FromUnicode(char32_t codePoint);
 unsigned char ToLower(unsigned char byte);
 bool IsAlphaNumeric(unsigned char byte);
 // No byte leads a double-byte character on a single-byte code page.
-constexpr bool IsLeadByte(unsigned char) { return false; }
+constexpr bool IsLeadByte(unsigned char)
+{
+    return false;
+}
 
 } // namespace syn::codepage

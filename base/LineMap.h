@@ -1,0 +1,75 @@
+// One line seen three ways: where each character stands in bytes, in characters and in display
+// cells. A tab reaches to the next multiple of the tab width; beyond the line's end every column
+// is one byte, one character and one cell (the caret may stand there). The caret logic, the line
+// layout and the view all ask this map, so the rules exist once.
+#pragma once
+
+#include "TextCodec.h"
+#include "TextColumns.h"
+
+#include <string_view>
+
+namespace syn {
+
+// A place on the line: a character boundary, in all three counts.
+struct TLinePlace
+{
+    std::size_t Byte = 0; // from 0
+    int Char = 1;
+    int Cell = 1;
+};
+
+class TLineMap
+{
+public:
+    TLineMap(std::string_view line, const TTextCodec& codec, int tabWidth)
+        : m_line(line), m_codec(codec), m_tabWidth(tabWidth > 0 ? tabWidth : 1)
+    {
+    }
+
+    std::string_view Line() const { return m_line; }
+    int TabWidth() const { return m_tabWidth; }
+
+    // The character at `at` (inside the line), its Cells set to what it covers there; `at`
+    // moves past it.
+    TDecodedChar Step(TLinePlace& at) const
+    {
+        TDecodedChar ch;
+        if (m_codec.SingleByte()) {
+            ch.CodePoint = static_cast<unsigned char>(m_line[at.Byte]);
+        } else {
+            ch = m_codec.Decode(m_line, at.Byte);
+        }
+        if (ch.CodePoint == U'\t' && ch.Valid)
+            ch.Cells = m_tabWidth - (at.Cell - 1) % m_tabWidth;
+        at.Byte += static_cast<std::size_t>(ch.Length);
+        at.Char += 1;
+        at.Cell += ch.Cells;
+        return ch;
+    }
+
+    // The cell where the character at byte column `byte` starts. A column inside a character
+    // counts as that character's start.
+    TCellColumn CellOf(TByteColumn byte) const;
+    // The byte column of the character that covers `cell`.
+    TByteColumn ByteAtCell(TCellColumn cell) const;
+    TCharColumn CharOf(TByteColumn byte) const;
+    TByteColumn ByteOfChar(TCharColumn ch) const;
+    // The cell just after the line's last character.
+    TCellColumn EndCell() const;
+    // The byte column of the next and of the previous character boundary.
+    TByteColumn NextChar(TByteColumn byte) const;
+    TByteColumn PrevChar(TByteColumn byte) const;
+    // The boundary at or before `byte` (a column inside a character moves to its start).
+    TByteColumn Boundary(TByteColumn byte) const;
+
+private:
+    // The place of the last boundary at or before byte offset `limit` (capped at the end).
+    TLinePlace placeAtByte(std::size_t limit) const;
+
+    std::string_view m_line;
+    TTextCodec m_codec;
+    int m_tabWidth;
+};
+
+} // namespace syn
