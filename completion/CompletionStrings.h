@@ -5,9 +5,6 @@
 
 namespace syn::completion {
 
-inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
-inline constexpr std::string_view kStreamReadError = "Stream read error";
-
 // The file names the main window loads at start-up, relative to the working directory.
 inline constexpr std::string_view kInsertListFile = "unitsInsertList.txt";
 inline constexpr std::string_view kItemListFile = "unitsItemList.txt";

@@ -1,11 +1,12 @@
 // jass-highlight: prints a JASS script's tokens, or writes it as a coloured HTML page.
+#include "FileIO.h"
 #include "HtmlExport.h"
 #include "TokenDump.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,36 +15,15 @@ namespace {
 
 constexpr std::string_view kUsage = "usage: jass-highlight --tokens FILE | --html FILE\n";
 
-void PrintError(const std::string& what, const char* path, int err)
-{
-    std::fprintf(stderr, "jass-highlight: %s %s: %s\n", what.c_str(), path, std::strerror(err));
-}
-
 // The whole file, or nothing after one line on stderr.
 std::optional<std::string> ReadFile(const char* path)
 {
-    struct Closer
-    {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    const std::unique_ptr<std::FILE, Closer> file(std::fopen(path, "rb"));
-    if (!file) {
-        PrintError("cannot open", path, errno);
+    try {
+        return syn::ReadFileText(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "jass-highlight: %s\n", e.what());
         return std::nullopt;
     }
-    std::string bytes;
-    char buf[1 << 16];
-    for (;;) {
-        const std::size_t n = std::fread(buf, 1, sizeof buf, file.get());
-        bytes.append(buf, n);
-        if (n < sizeof buf)
-            break;
-    }
-    if (std::ferror(file.get())) {
-        PrintError("cannot read", path, errno);
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 // The page title shows the file's name, not the folders it sits in.

@@ -1,15 +1,13 @@
 // jass-wordlists: builds unitsItemList.txt and unitsInsertList.txt for the editor's completion
 // list from the user's own JASS API scripts (common.j, common.ai, Blizzard.j, ...).
-#include "AtomicFile.h"
+#include "FileIO.h"
 #include "JassDeclarations.h"
 
 #include "SynEditError.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,21 +58,6 @@ Options parseArguments(int argc, char** argv)
     return options;
 }
 
-std::string readFile(const std::string& name)
-{
-    std::error_code error;
-    std::ifstream in;
-    if (!std::filesystem::is_directory(name, error))
-        in.open(name, std::ios::binary);
-    if (!in.is_open())
-        throw syn::ESynError(syn::FormatMessage("Cannot open file %s", name));
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad())
-        throw syn::ESynError("Stream read error");
-    return std::move(bytes).str();
-}
-
 std::string joinPath(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && folder.back() == '/')
@@ -86,7 +69,8 @@ int run(const Options& options)
 {
     std::vector<wordlists::Declaration> declarations;
     for (const std::string& file : options.files) {
-        std::vector<wordlists::Declaration> found = wordlists::ParseDeclarations(readFile(file));
+        std::vector<wordlists::Declaration> found =
+            wordlists::ParseDeclarations(syn::ReadFileText(file));
         declarations.insert(declarations.end(), std::make_move_iterator(found.begin()),
                             std::make_move_iterator(found.end()));
     }
@@ -107,8 +91,10 @@ int run(const Options& options)
     const std::string itemPath = joinPath(options.outputDir, "unitsItemList.txt");
     const std::string insertPath = joinPath(options.outputDir, "unitsInsertList.txt");
     // Both files are complete on disk before either replaces the old one.
-    wordlists::AtomicFile itemFile(itemPath, items);
-    wordlists::AtomicFile insertFile(insertPath, inserts);
+    syn::TSafeFileWrite itemFile(itemPath, items.size(),
+                                 [&](syn::FileWriter& writer) { writer.write(items); });
+    syn::TSafeFileWrite insertFile(insertPath, inserts.size(),
+                                   [&](syn::FileWriter& writer) { writer.write(inserts); });
     insertFile.Commit();
     itemFile.Commit();
 

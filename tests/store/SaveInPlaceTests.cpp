@@ -2,7 +2,7 @@
 // group, mode or inode, or cannot be made at all, the text goes into the file itself, and a
 // failure puts the old bytes back.
 #include "BufferTestSupport.h"
-#include "SynEditFileIO.h"
+#include "FileIO.h"
 #include "SynEditTextBuffer.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +175,7 @@ TEST(SaveInPlaceFailure, FailureWhileWritingPutsTheOldBytesBack)
         const std::string written(std::size_t{3} << 19, 'n');
         std::string error = "no error";
         try {
-            syn::detail::WriteFileSafely(s.path, newSize, [&](syn::detail::FileWriter& writer) {
+            syn::WriteFileSafely(s.path, newSize, [&](syn::FileWriter& writer) {
                 writer.write(written);
                 writer.flush();
                 throw std::runtime_error("gave up");

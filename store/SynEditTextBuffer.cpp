@@ -1,7 +1,7 @@
 // The line list: whole-text operations, the one edit path with undo, and the observers.
 #include "SynEditTextBuffer.h"
 
-#include "SynEditFileIO.h"
+#include "FileIO.h"
 #include "SynEditTextBufferLines.h"
 #include "SynEditUndo.h"
 
@@ -331,7 +331,7 @@ void TSynEditStringList::SetText(std::string_view text)
 void TSynEditStringList::LoadFromFile(const std::string& fileName)
 {
     // The whole file is read before the list changes, so a failed read leaves it untouched.
-    detail::FileBytes bytes = detail::ReadWholeFile(fileName);
+    FileBytes bytes = ReadWholeFile(fileName);
     m_impl->replaceAll(std::move(bytes.data), bytes.size, true);
 }
 
@@ -347,7 +347,7 @@ void TSynEditStringList::SaveToFile(const std::string& fileName) const
     std::size_t size = 0;
     for (int i = 0; i < count; ++i)
         size += Get(i).size() + lineBreak.size();
-    detail::WriteFileSafely(fileName, size, [&](detail::FileWriter& writer) {
+    WriteFileSafely(fileName, size, [&](FileWriter& writer) {
         for (int i = 0; i < count; ++i) {
             writer.write(Get(i));
             writer.write(lineBreak);

@@ -1,6 +1,6 @@
-// POSIX file access for the line list: whole-file reads, and saves that replace a file by renaming
-// a new one over it or, where that would not keep the file the user had, write into it in place.
-#include "SynEditFileIO.h"
+// POSIX file access: whole-file reads, and saves that replace a file by renaming a new one over
+// it or, where that would not keep the file the user had, write into it in place.
+#include "FileIO.h"
 
 #include "SynEditError.h"
 
@@ -14,15 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace syn::detail {
+namespace syn {
 
 namespace {
-
-// The system's messages for file failures.
-constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
-constexpr std::string_view kStreamReadError = "Stream read error";
-constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
-constexpr std::string_view kStreamWriteError = "Stream write error";
 
 constexpr std::size_t kMinReadBuffer = std::size_t{1} << 16;
 constexpr int kMaxSymlinkDepth = 40;
@@ -279,6 +273,12 @@ FileBytes ReadWholeFile(const std::string& fileName)
     return bytes;
 }
 
+std::string ReadFileText(const std::string& fileName)
+{
+    const FileBytes bytes = ReadWholeFile(fileName);
+    return std::string(bytes.data.get(), bytes.size);
+}
+
 FileWriter::FileWriter(int fd)
     : m_fd(fd), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
@@ -306,19 +306,26 @@ void FileWriter::flush()
     m_written += used;
 }
 
-void WriteFileSafely(const std::string& fileName, std::size_t size,
-                     const std::function<void(FileWriter&)>& produce)
+struct TSafeFileWrite::Identity
 {
-    const std::string target = followSymlinks(fileName);
-    if (target.empty() || target.back() == '/')
+    struct stat st;
+};
+
+TSafeFileWrite::TSafeFileWrite(const std::string& fileName, std::size_t size,
+                               std::function<void(FileWriter&)> produce)
+    : m_fileName(fileName), m_target(followSymlinks(fileName)), m_size(size),
+      m_produce(std::move(produce))
+{
+    if (m_target.empty() || m_target.back() == '/')
         fail(kCannotCreateFile, fileName);
 
     struct stat st
     {
     };
-    const bool exists = ::stat(target.c_str(), &st) == 0;
+    const bool exists = ::stat(m_target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         fail(kCannotCreateFile, fileName);
+    auto inPlace = [&] { m_old = std::make_unique<Identity>(Identity{st}); };
     if (exists) {
         // Only a regular file takes a text whole: a pipe would block the window until someone
         // reads it, a device would swallow the text or keep part of it.
@@ -326,30 +333,30 @@ void WriteFileSafely(const std::string& fileName, std::size_t size,
             fail(kCannotCreateFile, fileName);
         // A file nobody may write is read-only, for root too: refuse it as a read-only file is
         // refused elsewhere, rather than silently replacing it.
-        if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
+        if (::access(m_target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
             fail(kCannotCreateFile, fileName);
         // A new file renamed over one of several names would leave the others the old text.
         if (st.st_nlink > 1) {
-            writeInPlace(target, fileName, st, size, produce);
+            inPlace();
             return;
         }
     }
 
-    std::string tempName;
     int fd = -1;
     int openError = 0;
     for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
-        tempName = tempNameFor(target, attempt);
-        fd =
-            ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+        m_tempName = tempNameFor(m_target, attempt);
+        fd = ::open(m_tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    exists ? 0600 : 0666);
         openError = fd < 0 ? errno : 0;
         if (fd < 0 && openError != EEXIST)
             break;
     }
     if (fd < 0) {
+        m_tempName.clear();
         // A folder that takes no new file may still hold a file the user may write.
         if (exists && (openError == EACCES || openError == EPERM)) {
-            writeInPlace(target, fileName, st, size, produce);
+            inPlace();
             return;
         }
         fail(kCannotCreateFile, fileName);
@@ -359,13 +366,14 @@ void WriteFileSafely(const std::string& fileName, std::size_t size,
     if (exists && !takeIdentity(fd, st)) {
         // Renamed, the new file would belong to someone else than the old one.
         guard.close();
-        ::unlink(tempName.c_str());
-        writeInPlace(target, fileName, st, size, produce);
+        ::unlink(m_tempName.c_str());
+        m_tempName.clear();
+        inPlace();
         return;
     }
     try {
         FileWriter writer(fd);
-        produce(writer);
+        m_produce(writer);
         writer.flush();
         // Once more, since writing takes the set-user-ID and set-group-ID bits away.
         if (exists && ::fchmod(fd, st.st_mode & 07777) != 0)
@@ -374,19 +382,49 @@ void WriteFileSafely(const std::string& fileName, std::size_t size,
             fail(kStreamWriteError);
         if (!guard.close())
             fail(kStreamWriteError);
-        if (::rename(tempName.c_str(), target.c_str()) != 0)
-            fail(kStreamWriteError);
     } catch (...) {
-        ::unlink(tempName.c_str());
+        ::unlink(m_tempName.c_str());
         throw;
     }
+}
+
+TSafeFileWrite::~TSafeFileWrite()
+{
+    if (!m_committed && !m_tempName.empty())
+        ::unlink(m_tempName.c_str());
+}
+
+void TSafeFileWrite::Commit()
+{
+    if (m_committed)
+        return;
+    if (m_old) {
+        writeInPlace(m_target, m_fileName, m_old->st, m_size, m_produce);
+        m_committed = true;
+        return;
+    }
+    if (::rename(m_tempName.c_str(), m_target.c_str()) != 0)
+        fail(kStreamWriteError);
+    m_committed = true;
 
     // Make the rename itself durable; the new file is complete whether or not this succeeds.
-    const int dirFd = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = ::open(directoryOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
 }
 
-} // namespace syn::detail
+void WriteFileSafely(const std::string& fileName, std::size_t size,
+                     const std::function<void(FileWriter&)>& produce)
+{
+    TSafeFileWrite write(fileName, size, produce);
+    write.Commit();
+}
+
+void WriteFileSafely(const std::string& fileName, std::string_view bytes)
+{
+    WriteFileSafely(fileName, bytes.size(), [bytes](FileWriter& writer) { writer.write(bytes); });
+}
+
+} // namespace syn
