@@ -19,7 +19,6 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <filesystem>
 #include <span>
 
 namespace {
@@ -61,14 +60,6 @@ const TMenuBinding* findBinding(std::string_view name)
             return &binding;
     }
     return nullptr;
-}
-
-bool sameFile(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return true;
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
 }
 
 } // namespace
@@ -136,8 +127,11 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     connect(ReplaceDialog1, &ui::TReplaceDialog::OnReplace, this,
             &TForm1::ReplaceDialog1ReplaceClick);
 
+    m_document = std::make_unique<app::TDocument>(SynEdit1->Editor(), *m_fileDialogs, *m_boxes,
+                                                  OpenDialog1, SaveDialog1);
     createStatusBar();
     connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this] { updateStatusBar(); });
+    m_documentChanged = m_document->OnChanged.Connect([this] { updateStatusBar(); });
 
     FormCreate();
     updateStatusBar();
@@ -212,8 +206,9 @@ void TForm1::updateStatusBar()
                                                                   : app::strings::kOverwriteMode));
     m_statusModified->setText(editor.Modified() ? QString::fromLatin1(app::strings::kModified)
                                                 : QString());
-    m_statusFile->setText(m_currentFileName.empty() ? QString::fromLatin1(app::strings::kUntitled)
-                                                    : ui::FromLocalBytes(m_currentFileName));
+    const std::string& fileName = m_document->FileName();
+    m_statusFile->setText(fileName.empty() ? QString::fromLatin1(app::strings::kUntitled)
+                                           : ui::FromLocalBytes(fileName));
 }
 
 // --- Start-up ---
@@ -222,7 +217,7 @@ void TForm1::FormCreate()
 {
     // Each step runs only when every earlier one succeeded.
     guarded([this] {
-        m_currentFileName.clear();
+        m_document->SetFileName({});
         m_highlighter = std::make_unique<syn::TSynJASSSyn>();
         syn::TSynJASSSyn& highlighter = *m_highlighter;
         highlighter.StringAttri()->SetForeground(syn::clRed);
@@ -239,8 +234,8 @@ void TForm1::FormCreate()
         SynCmpPrp->SetCaseSensitive(true);
         SynCmpPrp->SetUsePrettyText(true);
         SynCmpPrp->SetUseInsertList(true);
-        SynCmpPrp->InsertList().LoadFromFile(app::strings::kInsertListFile);
-        SynCmpPrp->ItemList().LoadFromFile(app::strings::kItemListFile);
+        SynCmpPrp->InsertList().LoadFromFile(m_dataPaths.Find(app::strings::kInsertListFile));
+        SynCmpPrp->ItemList().LoadFromFile(m_dataPaths.Find(app::strings::kItemListFile));
     });
 }
 
@@ -259,95 +254,32 @@ void TForm1::showEvent(QShowEvent* event)
     });
 }
 
-// --- Unsaved work ---
-
-bool TForm1::confirmDiscard()
-{
-    if (!SynEdit1->Editor().Modified())
-        return true;
-    switch (m_boxes->AskSaveChanges()) {
-    case ui::TSaveChangesAnswer::Save:
-        return saveText();
-    case ui::TSaveChangesAnswer::Discard:
-        return true;
-    case ui::TSaveChangesAnswer::Cancel:
-    default:
-        return false;
-    }
-}
-
-bool TForm1::saveText()
-{
-    if (m_currentFileName.empty())
-        return saveTextAs();
-    writeFile(m_currentFileName);
-    return true;
-}
-
-bool TForm1::saveTextAs()
-{
-    if (!ui::Execute(SaveDialog1, *m_fileDialogs))
-        return false;
-    const std::string name = SaveDialog1.FileName;
-    std::error_code error;
-    if (!sameFile(name, m_currentFileName) && std::filesystem::exists(name, error) &&
-        !m_boxes->AskReplaceFile(name))
-        return false;
-    // The name is current before the file is written and stays so if writing fails.
-    m_currentFileName = name;
-    updateStatusBar();
-    writeFile(name);
-    return true;
-}
-
-void TForm1::writeFile(const std::string& fileName)
-{
-    syn::TSynEditStringList& lines = SynEdit1->Editor().Lines();
-    lines.SaveToFile(fileName);
-    lines.MarkSaved();
-    updateStatusBar();
-}
-
 // --- File commands ---
 
 void TForm1::New1Click()
 {
     guarded([this] {
-        if (!confirmDiscard())
-            return;
-        m_currentFileName.clear();
-        SynEdit1->Editor().SetText("");
-        SynEdit1->Editor().Lines().MarkSaved();
-        updateStatusBar();
+        if (m_document->ConfirmDiscard())
+            m_document->New();
     });
 }
 
 void TForm1::Open1Click()
 {
     guarded([this] {
-        if (!confirmDiscard())
-            return;
-        if (!ui::Execute(OpenDialog1, *m_fileDialogs))
-            return;
-        const std::string name = OpenDialog1.FileName;
-        syn::TSynEditStringList& lines = SynEdit1->Editor().Lines();
-        // A load that fails keeps the previous name: a later Save must not write the old text
-        // under the name of the file that could not be read.
-        lines.LoadFromFile(name);
-        m_currentFileName = name;
-        lines.MarkSaved();
-        updateStatusBar();
+        if (m_document->ConfirmDiscard())
+            m_document->OpenWithDialog();
     });
 }
 
 void TForm1::Save1Click()
 {
-    guarded([this] { saveText(); });
+    guarded([this] { m_document->Save(); });
 }
 
 void TForm1::SaveAs1Click()
 {
-    guarded([this] { saveTextAs(); });
+    guarded([this] { m_document->SaveAs(); });
 }
 
 void TForm1::Exit1Click()
@@ -358,7 +290,7 @@ void TForm1::Exit1Click()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    guarded([&] { mayClose = confirmDiscard(); });
+    guarded([&] { mayClose = m_document->ConfirmDiscard(); });
     if (!mayClose) {
         event->ignore();
         return;

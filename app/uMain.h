@@ -1,6 +1,7 @@
 // TForm1: the main window with its editor, menu, dialogs and command handlers.
 #pragma once
 
+#include "Document.h"
 #include "FileDialogs.h"
 #include "FindReplaceDialogs.h"
 #include "MessageBoxes.h"
@@ -37,7 +38,8 @@ public:
     ~TForm1() override;
 
     // The full name of the file the text belongs to; empty for an untitled text.
-    const std::string& CurrentFileName() const { return m_currentFileName; }
+    const std::string& CurrentFileName() const { return m_document->FileName(); }
+    app::TDocument& Document() const { return *m_document; }
     syn::TSynJASSSyn* Highlighter() const { return m_highlighter.get(); }
     ui::IMessageBoxes& MessageBoxes() const { return *m_boxes; }
 
@@ -95,13 +97,6 @@ private:
     void updateStatusBar();
     template <class Entry> void guarded(Entry&& entry);
 
-    // Asks before edited text is discarded; false when the user cancels or saving fails.
-    bool confirmDiscard();
-    // Save's logic: false when a dialog or question was cancelled; throws when writing fails.
-    bool saveText();
-    bool saveTextAs();
-    void writeFile(const std::string& fileName);
-
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
     std::unique_ptr<syn::IBeep> m_ownBeep;
@@ -112,7 +107,9 @@ private:
     syn::IClipboard* m_clipboard;
 
     std::unique_ptr<syn::TSynJASSSyn> m_highlighter;
-    std::string m_currentFileName;
+    std::unique_ptr<app::TDocument> m_document;
+    syn::TConnection m_documentChanged;
+    app::TDataPaths m_dataPaths{{""}};
     bool m_placed = false;
 
     QLabel* m_statusCaret = nullptr;
