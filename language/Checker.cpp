@@ -362,6 +362,11 @@ void Assemble(Analysis& a, PassContext& ctx)
                 {}};
             if (c.unresolved)
                 x.name = std::string_view(p.chunk->text).substr(c.nameOffset, c.nameLength);
+            if (c.relatedLine >= 0) {
+                const std::size_t at = x.d.message.find("{line}");
+                if (at != std::string::npos)
+                    x.d.message.replace(at, 6, std::to_string(p.firstLine + c.relatedLine + 1));
+            }
             all.push_back(std::move(x));
         }
     }

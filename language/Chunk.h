@@ -88,6 +88,8 @@ struct ChunkDiag
     Rule rule = Rule::S0;
     // An unresolved name: without API scripts it is reported once per name.
     bool unresolved = false;
+    // A line the message names, 0-based within the chunk; "{line}" in the message stands for it.
+    std::int64_t relatedLine = -1;
     std::uint32_t nameOffset = 0;
     std::uint32_t nameLength = 0;
     std::string message;

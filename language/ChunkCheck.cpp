@@ -128,7 +128,8 @@ private:
 
     // Reporting.
     std::uint32_t firstLineLength(const Token& t) const;
-    void report(Rule rule, const Token& from, const Token& to, std::string message);
+    void report(Rule rule, const Token& from, const Token& to, std::string message,
+                std::int64_t relatedLine = -1);
     void report(Rule rule, const Token& t, std::string message)
     {
         report(rule, t, t, std::move(message));
@@ -260,7 +261,8 @@ std::uint32_t ChunkChecker::firstLineLength(const Token& t) const
     return static_cast<std::uint32_t>(cut == std::string_view::npos ? s.size() : cut);
 }
 
-void ChunkChecker::report(Rule rule, const Token& from, const Token& to, std::string message)
+void ChunkChecker::report(Rule rule, const Token& from, const Token& to, std::string message,
+                          std::int64_t relatedLine)
 {
     if (!m_sw.reports(RuleClass(rule)))
         return;
@@ -273,6 +275,7 @@ void ChunkChecker::report(Rule rule, const Token& from, const Token& to, std::st
     d.endColumn = from.column + std::max<std::uint32_t>(len, 1);
     d.rule = rule;
     d.message = std::move(message);
+    d.relatedLine = relatedLine;
     m_out->diags.push_back(std::move(d));
 }
 
@@ -632,16 +635,16 @@ void ChunkChecker::parseGlobals()
         case Tok::Native:
         case Tok::Type:
         case Tok::Globals:
-            report(Rule::S11, t.kind == Tok::End ? open : t,
-                   "the globals block opened on line " + std::to_string(open.line + 1) +
-                       " is not closed by 'endglobals'");
+            report(Rule::S11, t.kind == Tok::End ? open : t, t.kind == Tok::End ? open : t,
+                   "the globals block opened on line {line} is not closed by 'endglobals'",
+                   open.line);
             m_laterGlobals.clear();
             return;
         case Tok::Constant:
             if (kind(1) == Tok::Native || kind(1) == Tok::Function) {
-                report(Rule::S11, t,
-                       "the globals block opened on line " + std::to_string(open.line + 1) +
-                           " is not closed by 'endglobals'");
+                report(Rule::S11, t, t,
+                       "the globals block opened on line {line} is not closed by 'endglobals'",
+                       open.line);
                 m_laterGlobals.clear();
                 return;
             }
@@ -952,10 +955,11 @@ bool ChunkChecker::parseBlock()
             if (outer) {
                 if (!m_unwinding) {
                     const OpenBlock& b = m_blocks.back();
-                    report(Rule::S11, t,
+                    report(Rule::S11, t, t,
                            "'" + std::string(TokenSpelling(t.kind)) + "' found while the " +
-                               std::string(BlockName(b.kind)) + " opened on line " +
-                               std::to_string(tok(b.token).line + 1) + " is still open");
+                               std::string(BlockName(b.kind)) +
+                               " opened on line {line} is still open",
+                           tok(b.token).line);
                     m_unwinding = true;
                 }
                 return returns;
@@ -1649,6 +1653,10 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
     const Token& open = peek();
     advance();
     std::vector<ExprInfo> args;
+    if (atLineEnd()) {
+        syntax(Rule::S8, peek(), "')' is missing");
+        return fail(first);
+    }
     if (!at(Tok::RParen)) {
         for (;;) {
             args.push_back(parseExpr());
