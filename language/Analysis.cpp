@@ -6,6 +6,7 @@
 #include "JassLexicon.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace jass {
 
@@ -13,6 +14,7 @@ using detail::ChunkResult;
 using detail::GlobalEntry;
 using detail::kLocalBit;
 using detail::Ref;
+using detail::RefReader;
 using detail::SymbolRecord;
 using detail::SymKind;
 
@@ -43,11 +45,44 @@ const GlobalEntry& Analysis::entry(std::uint32_t id) const
 
 std::int64_t Analysis::lookupGlobal(std::string_view name) const
 {
-    if (auto it = m_env->m_names.find(name); it != m_env->m_names.end())
-        return it->second;
-    if (auto it = m_names->find(name); it != m_names->end())
-        return it->second;
-    return -1;
+    return m_names->find(name, [this](std::uint32_t id) { return entry(id).name(); });
+}
+
+// The 0-based line and the offset of its start, for an offset in a chunk's text.
+static std::pair<std::uint32_t, std::uint32_t> LineOf(std::string_view text, std::uint32_t offset)
+{
+    std::uint32_t line = 0;
+    std::uint32_t start = 0;
+    for (std::size_t i = 0; i < offset && i < text.size();) {
+        if (const std::size_t br = LineBreakLength(text, i)) {
+            i += br;
+            if (i <= offset) {
+                ++line;
+                start = static_cast<std::uint32_t>(i);
+            }
+            continue;
+        }
+        ++i;
+    }
+    return {line, start};
+}
+
+// The offset where a 0-based line of a chunk's text starts, or -1 past its end.
+static std::int64_t LineStart(std::string_view text, std::uint32_t line)
+{
+    std::size_t i = 0;
+    for (std::uint32_t l = 0; l < line; ++l) {
+        for (;;) {
+            if (i >= text.size())
+                return -1;
+            if (const std::size_t br = LineBreakLength(text, i)) {
+                i += br;
+                break;
+            }
+            ++i;
+        }
+    }
+    return static_cast<std::int64_t>(i);
 }
 
 std::string Analysis::typeName(detail::TypeId type) const
@@ -59,7 +94,7 @@ std::string Analysis::typeName(detail::TypeId type) const
 
 std::string Analysis::signature(const ChunkResult& chunk, std::uint32_t record) const
 {
-    const SymbolRecord& r = chunk.symbols[record];
+    const SymbolRecord r = chunk.symbol(record);
     const std::string name(chunk.name(r));
     const std::string constant = r.has(SymbolRecord::kConstant) ? "constant " : "";
     const std::string array = r.has(SymbolRecord::kArray) ? "array " : "";
@@ -81,7 +116,7 @@ std::string Analysis::signature(const ChunkResult& chunk, std::uint32_t record) 
         for (std::uint32_t p = 0; p < r.paramCount; ++p) {
             if (p > 0)
                 s += ", ";
-            s += signature(chunk, r.firstParam + p);
+            s += signature(chunk, r.aux + p);
         }
         return s + " returns " + (r.type == detail::kNothing ? "nothing" : typeName(r.type));
     }
@@ -92,10 +127,8 @@ std::string Analysis::signature(const ChunkResult& chunk, std::uint32_t record) 
 Span Analysis::spanOf(std::size_t chunkIndex, std::uint32_t offset, std::uint32_t length) const
 {
     const Placed& p = m_chunks[chunkIndex];
-    const auto& starts = p.chunk->lineStarts;
-    auto it = std::upper_bound(starts.begin(), starts.end(), offset);
-    const auto line = static_cast<std::uint32_t>(it - starts.begin() - 1);
-    return {p.firstLine + line + 1, offset - starts[line] + 1, length};
+    const auto [line, start] = LineOf(p.chunk->text(), offset);
+    return {p.firstLine + line + 1, offset - start + 1, length};
 }
 
 std::optional<Analysis::Hit> Analysis::locate(Position at) const
@@ -108,34 +141,43 @@ std::optional<Analysis::Hit> Analysis::locate(Position at) const
     if (it == m_chunks.begin())
         return std::nullopt;
     --it;
-    const ChunkResult& c = *it->chunk;
-    const std::uint32_t rel = line - it->firstLine;
-    if (rel >= c.lineStarts.size())
+    // A chunk ending at the end of the text without a line break may be followed by no other.
+    while (it != m_chunks.begin() && it->chunk->text().empty())
+        --it;
+    const std::string_view text = it->chunk->text();
+    const std::int64_t start = LineStart(text, line - it->firstLine);
+    if (start < 0)
         return std::nullopt;
-    const std::uint32_t offset = c.lineStarts[rel] + at.column - 1;
-    if (offset > c.text.size())
+    const std::uint64_t offset = static_cast<std::uint64_t>(start) + at.column - 1;
+    if (offset > text.size())
         return std::nullopt;
-    return Hit{static_cast<std::size_t>(it - m_chunks.begin()), offset};
+    return Hit{static_cast<std::size_t>(it - m_chunks.begin()), static_cast<std::uint32_t>(offset)};
 }
 
-const Ref* Analysis::refAt(Position at, std::size_t* chunkIndex) const
+std::uint32_t Analysis::nameLength(const ChunkResult& c, std::uint32_t symbol) const
+{
+    return (symbol & kLocalBit) ? c.symbol(symbol & ~kLocalBit).nameLength
+                                : entry(symbol).rec().nameLength;
+}
+
+bool Analysis::refAt(Position at, std::size_t* chunkIndex, Ref* found) const
 {
     const auto hit = locate(at);
     if (!hit)
-        return nullptr;
+        return false;
     const ChunkResult& c = *m_chunks[hit->chunk].chunk;
-    auto it = std::upper_bound(c.refs.begin(), c.refs.end(), hit->offset,
-                               [](std::uint32_t off, const Ref& r) { return off < r.offset; });
-    if (it == c.refs.begin())
-        return nullptr;
-    --it;
-    const std::uint32_t len = (it->symbol & kLocalBit)
-                                  ? c.symbols[it->symbol & ~kLocalBit].nameLength
-                                  : entry(it->symbol).rec().nameLength;
-    if (hit->offset >= it->offset + len)
-        return nullptr;
-    *chunkIndex = hit->chunk;
-    return &*it;
+    RefReader reader = c.refs();
+    Ref r;
+    while (reader.next(r)) {
+        if (r.offset > hit->offset)
+            break;
+        if (hit->offset < r.offset + nameLength(c, r.symbol)) {
+            *chunkIndex = hit->chunk;
+            *found = r;
+            return true;
+        }
+    }
+    return false;
 }
 
 SymbolInfo Analysis::describe(std::uint32_t symbol, std::size_t chunkIndex) const
@@ -143,30 +185,26 @@ SymbolInfo Analysis::describe(std::uint32_t symbol, std::size_t chunkIndex) cons
     const ChunkResult* chunk = nullptr;
     std::uint32_t record = 0;
     SymbolInfo info;
-    std::size_t home = chunkIndex;
+    std::uint32_t firstLine = 0;
     if (symbol & kLocalBit) {
         chunk = m_chunks[chunkIndex].chunk.get();
         record = symbol & ~kLocalBit;
         info.file = m_fileName;
+        firstLine = m_chunks[chunkIndex].firstLine;
     } else {
         const GlobalEntry& e = entry(symbol);
         chunk = e.chunk;
         record = e.record;
         info.inApi = e.file != detail::kOpenFile;
         info.file = info.inApi ? m_env->m_files[e.file] : m_fileName;
-        if (!info.inApi) {
-            for (std::size_t i = 0; i < m_chunks.size(); ++i)
-                if (m_chunks[i].chunk.get() == chunk)
-                    home = i;
-        }
+        firstLine = info.inApi ? m_env->chunkFirstLine(chunk) : chunkFirstLine(chunk);
     }
-    const SymbolRecord& r = chunk->symbols[record];
+    const SymbolRecord r = chunk->symbol(record);
     info.name = std::string(chunk->name(r));
     info.kind = static_cast<SymbolKind>(r.kind);
-    info.line = r.line + 1;
-    if (!info.inApi)
-        info.line += m_chunks[home].firstLine;
-    info.column = r.column;
+    const auto [line, start] = LineOf(chunk->text(), r.nameOffset);
+    info.line = firstLine + line + 1;
+    info.column = r.nameOffset - start + 1;
     info.length = r.nameLength;
     info.signature = signature(*chunk, record);
     info.isConstant = r.has(SymbolRecord::kConstant);
@@ -174,7 +212,7 @@ SymbolInfo Analysis::describe(std::uint32_t symbol, std::size_t chunkIndex) cons
     if (r.kind == SymKind::Function || r.kind == SymKind::Native) {
         info.type = r.type == detail::kNothing ? "nothing" : typeName(r.type);
         for (std::uint32_t p = 0; p < r.paramCount; ++p) {
-            const SymbolRecord& pr = chunk->symbols[r.firstParam + p];
+            const SymbolRecord pr = chunk->symbol(r.aux + p);
             info.parameters.push_back({typeName(pr.type), std::string(chunk->name(pr))});
         }
     } else {
@@ -183,14 +221,25 @@ SymbolInfo Analysis::describe(std::uint32_t symbol, std::size_t chunkIndex) cons
     return info;
 }
 
+std::uint32_t Analysis::chunkFirstLine(const ChunkResult* chunk) const
+{
+    for (const Placed& p : m_chunks)
+        if (p.chunk.get() == chunk)
+            return p.firstLine;
+    return 0;
+}
+
 std::vector<OutlineEntry> Analysis::outline() const
 {
     std::vector<OutlineEntry> out;
     for (const Placed& p : m_chunks) {
-        for (std::uint32_t rec : p.chunk->globalRecords) {
-            const SymbolRecord& r = p.chunk->symbols[rec];
-            out.push_back({static_cast<SymbolKind>(r.kind), std::string(p.chunk->name(r)),
-                           p.firstLine + r.line + 1, r.column, signature(*p.chunk, rec)});
+        const ChunkResult& c = *p.chunk;
+        for (std::uint32_t g = 0; g < c.globalCount(); ++g) {
+            const std::uint32_t rec = c.globalRecord(g);
+            const SymbolRecord r = c.symbol(rec);
+            const auto [line, start] = LineOf(c.text(), r.nameOffset);
+            out.push_back({static_cast<SymbolKind>(r.kind), std::string(c.name(r)),
+                           p.firstLine + line + 1, r.nameOffset - start + 1, signature(c, rec)});
         }
     }
     return out;
@@ -199,33 +248,56 @@ std::vector<OutlineEntry> Analysis::outline() const
 std::optional<SymbolInfo> Analysis::symbolAt(Position at) const
 {
     std::size_t chunk = 0;
-    const Ref* ref = refAt(at, &chunk);
-    if (ref == nullptr)
+    Ref ref;
+    if (!refAt(at, &chunk, &ref))
         return std::nullopt;
-    return describe(ref->symbol, chunk);
+    return describe(ref.symbol, chunk);
+}
+
+// Spans of a symbol's references in one chunk, in text order, walking its lines once.
+void Analysis::collect(std::size_t chunkIndex, std::uint32_t symbol, std::uint32_t length,
+                       std::vector<Span>& out) const
+{
+    const Placed& p = m_chunks[chunkIndex];
+    const std::string_view text = p.chunk->text();
+    RefReader reader = p.chunk->refs();
+    Ref r;
+    std::uint32_t line = 0;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (reader.next(r)) {
+        if (r.symbol != symbol)
+            continue;
+        while (i < r.offset) {
+            if (const std::size_t br = LineBreakLength(text, i)) {
+                i += br;
+                if (i <= r.offset) {
+                    ++line;
+                    start = i;
+                }
+                continue;
+            }
+            ++i;
+        }
+        out.push_back(
+            {p.firstLine + line + 1, static_cast<std::uint32_t>(r.offset - start + 1), length});
+    }
 }
 
 std::vector<Span> Analysis::references(Position at) const
 {
     std::vector<Span> spans;
     std::size_t chunk = 0;
-    const Ref* ref = refAt(at, &chunk);
-    if (ref == nullptr)
+    Ref ref;
+    if (!refAt(at, &chunk, &ref))
         return spans;
-    const std::uint32_t symbol = ref->symbol;
-    if (symbol & kLocalBit) {
-        const ChunkResult& c = *m_chunks[chunk].chunk;
-        const std::uint32_t len = c.symbols[symbol & ~kLocalBit].nameLength;
-        for (const Ref& r : c.refs)
-            if (r.symbol == symbol)
-                spans.push_back(spanOf(chunk, r.offset, len));
+    const std::uint32_t length = nameLength(*m_chunks[chunk].chunk, ref.symbol);
+    if (ref.symbol & kLocalBit) {
+        collect(chunk, ref.symbol, length, spans);
         return spans;
     }
-    const std::uint32_t len = entry(symbol).rec().nameLength;
     for (std::size_t i = 0; i < m_chunks.size(); ++i)
-        for (const Ref& r : m_chunks[i].chunk->refs)
-            if (r.symbol == symbol)
-                spans.push_back(spanOf(i, r.offset, len));
+        collect(i, ref.symbol, length, spans);
     return spans;
 }
 
@@ -235,7 +307,7 @@ std::optional<CallContext> Analysis::callContext(Position at) const
     if (!hit)
         return std::nullopt;
     const Placed& p = m_chunks[hit->chunk];
-    const detail::ChunkInput in = detail::LexChunk(p.chunk->text, p.chunk->kind, p.chunk->closed);
+    const detail::ChunkInput in = detail::LexChunk(p.chunk->text(), p.chunk->kind, p.chunk->closed);
     struct Frame
     {
         std::int64_t name; // token index of the called name, or -1 for a plain parenthesis
@@ -275,19 +347,23 @@ std::optional<CallContext> Analysis::callContext(Position at) const
         if (it->name < 0)
             continue;
         const Token& name = in.tokens[static_cast<std::size_t>(it->name)];
-        const auto& refs = p.chunk->refs;
-        auto r = std::lower_bound(refs.begin(), refs.end(), name.offset,
-                                  [](const Ref& x, std::uint32_t off) { return x.offset < off; });
-        if (r == refs.end() || r->offset != name.offset || (r->symbol & kLocalBit))
+        RefReader reader = p.chunk->refs();
+        Ref r;
+        Ref x;
+        bool found = false;
+        while (!found && reader.next(x) && x.offset <= name.offset) {
+            found = x.offset == name.offset;
+            r = x;
+        }
+        if (!found || (r.symbol & kLocalBit))
             return std::nullopt;
-        const SymKind k = entry(r->symbol).rec().kind;
+        const SymKind k = entry(r.symbol).rec().kind;
         if (k != SymKind::Function && k != SymKind::Native)
             return std::nullopt;
         CallContext cc;
-        cc.callee = describe(r->symbol, hit->chunk);
+        cc.callee = describe(r.symbol, hit->chunk);
         cc.argumentIndex = it->argument;
-        const Token& paren = in.tokens[it->paren];
-        const Span s = spanOf(hit->chunk, paren.offset, 1);
+        const Span s = spanOf(hit->chunk, in.tokens[it->paren].offset, 1);
         cc.openParen = {s.line, s.column};
         return cc;
     }
@@ -302,8 +378,8 @@ std::vector<VisibleName> Analysis::visibleNames(Position at) const
     if (hit) {
         const ChunkResult& c = *m_chunks[hit->chunk].chunk;
         if (c.kind == ChunkResult::Kind::Function) {
-            for (std::uint32_t i = 0; i < c.symbols.size(); ++i) {
-                const SymbolRecord& r = c.symbols[i];
+            for (std::uint32_t i = 0; i < c.symbolCount(); ++i) {
+                const SymbolRecord r = c.symbol(i);
                 if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) &&
                     r.nameOffset < hit->offset)
                     out.push_back(
@@ -313,8 +389,9 @@ std::vector<VisibleName> Analysis::visibleNames(Position at) const
     }
     for (std::size_t i = 0; i < m_chunks.size() && i <= upTo; ++i) {
         const ChunkResult& c = *m_chunks[i].chunk;
-        for (std::uint32_t rec : c.globalRecords) {
-            const SymbolRecord& r = c.symbols[rec];
+        for (std::uint32_t g = 0; g < c.globalCount(); ++g) {
+            const std::uint32_t rec = c.globalRecord(g);
+            const SymbolRecord r = c.symbol(rec);
             if (i == upTo && hit && r.nameOffset >= hit->offset)
                 continue;
             if (r.has(SymbolRecord::kInNameTable))
@@ -333,12 +410,12 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
 {
     RenamePlan plan;
     std::size_t chunk = 0;
-    const Ref* ref = refAt(at, &chunk);
-    if (ref == nullptr) {
+    Ref ref;
+    if (!refAt(at, &chunk, &ref)) {
         plan.reason = "there is no declared name at this position";
         return plan;
     }
-    const std::uint32_t symbol = ref->symbol;
+    const std::uint32_t symbol = ref.symbol;
     const SymbolInfo info = describe(symbol, chunk);
     const std::string quoted = "'" + std::string(newName) + "'";
     if (info.inApi) {
@@ -361,31 +438,32 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
         plan.reason = "the new name is the same as the old one";
         return plan;
     }
-    auto nameOf = [&](const ChunkResult& c, const Ref& r) {
-        return (r.symbol & kLocalBit) ? c.name(c.symbols[r.symbol & ~kLocalBit])
-                                      : entry(r.symbol).name();
-    };
     if (symbol & kLocalBit) {
         const ChunkResult& c = *m_chunks[chunk].chunk;
-        for (const SymbolRecord& r : c.symbols) {
+        for (std::uint32_t i = 0; i < c.symbolCount(); ++i) {
+            const SymbolRecord r = c.symbol(i);
             if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) &&
                 c.name(r) == newName) {
                 plan.reason = quoted + " is already a parameter or local of this function";
                 return plan;
             }
         }
-        for (const Ref& r : c.refs) {
-            if ((r.symbol & kLocalBit) || nameOf(c, r) != newName)
+        // A global of the new name that this function reads would be hidden by the local.
+        RefReader reader = c.refs();
+        Ref r;
+        while (reader.next(r)) {
+            if (r.symbol & kLocalBit)
                 continue;
-            const SymKind k = entry(r.symbol).rec().kind;
-            if (k == SymKind::Global || k == SymKind::Type) {
+            const GlobalEntry& e = entry(r.symbol);
+            const SymKind k = e.rec().kind;
+            if ((k == SymKind::Global || k == SymKind::Type) && e.name() == newName) {
                 plan.reason = "this function uses the " +
                               std::string(SymbolKindName(static_cast<SymbolKind>(k))) + " " +
                               quoted + ", which the renamed name would hide";
                 return plan;
             }
         }
-        plan.spans = references(at);
+        collect(chunk, symbol, info.length, plan.spans);
         plan.ok = true;
         return plan;
     }
@@ -397,24 +475,19 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
         return plan;
     }
     const bool variableLike = info.kind == SymbolKind::Global || info.kind == SymbolKind::Type;
-    const std::uint32_t len = entry(symbol).rec().nameLength;
     for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        const ChunkResult& c = *m_chunks[i].chunk;
-        bool used = false;
-        for (const Ref& r : c.refs) {
-            if (r.symbol == symbol) {
-                plan.spans.push_back(spanOf(i, r.offset, len));
-                used = true;
-            }
-        }
-        if (!used || !variableLike)
+        const std::size_t before = plan.spans.size();
+        collect(i, symbol, info.length, plan.spans);
+        if (plan.spans.size() == before || !variableLike)
             continue;
-        for (const SymbolRecord& r : c.symbols) {
+        // A parameter or local of the new name where the global is used would hide it.
+        const ChunkResult& c = *m_chunks[i].chunk;
+        for (std::uint32_t s = 0; s < c.symbolCount(); ++s) {
+            const SymbolRecord r = c.symbol(s);
             if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) &&
                 c.name(r) == newName) {
-                const SymbolRecord& fn = c.symbols[r.owner];
                 plan.spans.clear();
-                plan.reason = "the function " + std::string(c.name(fn)) + " has a " +
+                plan.reason = "the function " + std::string(c.name(c.symbol(r.aux))) + " has a " +
                               std::string(SymbolKindName(static_cast<SymbolKind>(r.kind))) + " " +
                               quoted + " where " + info.name + " is used; it would hide it";
                 return plan;
@@ -429,23 +502,10 @@ std::size_t Analysis::memoryUsage() const
 {
     std::size_t bytes = sizeof(*this) + m_chunks.capacity() * sizeof(Placed) +
                         m_fileGlobals.capacity() * sizeof(GlobalEntry);
-    for (const Placed& p : m_chunks) {
-        const ChunkResult& c = *p.chunk;
-        bytes += sizeof(ChunkResult) + c.text.capacity() +
-                 c.lineStarts.capacity() * sizeof(std::uint32_t) +
-                 c.symbols.capacity() * sizeof(SymbolRecord) +
-                 c.globalRecords.capacity() * sizeof(std::uint32_t) +
-                 c.refs.capacity() * sizeof(Ref) + c.diags.capacity() * sizeof(detail::ChunkDiag) +
-                 c.hashedLiterals.capacity() * sizeof(detail::HashedLiteral);
-        for (const auto& d : c.diags)
-            bytes += d.message.capacity();
-    }
-    if (m_names) {
-        bytes += m_names->bucket_count() * sizeof(void*);
-        for (const auto& [name, id] : *m_names)
-            bytes += sizeof(std::string) + sizeof(id) + 2 * sizeof(void*) +
-                     (name.size() > 15 ? name.capacity() : 0);
-    }
+    for (const Placed& p : m_chunks)
+        bytes += p.chunk->memoryUsage();
+    if (m_names)
+        bytes += m_names->memoryUsage();
     for (const Diagnostic& d : m_diagnostics)
         bytes += sizeof(Diagnostic) + d.message.capacity() + d.file.capacity();
     return bytes;

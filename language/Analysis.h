@@ -141,7 +141,7 @@ public:
     std::shared_ptr<const Environment> m_env;
     std::vector<Placed> m_chunks;
     std::vector<detail::GlobalEntry> m_fileGlobals;
-    std::shared_ptr<const detail::NameMap> m_names;
+    std::shared_ptr<const detail::NameTable> m_names; // the environment's names too
     std::vector<Diagnostic> m_diagnostics;
     DialectVerdict m_dialect;
     bool m_apiScriptsSet = false;
@@ -155,12 +155,16 @@ private:
         std::uint32_t offset; // within the chunk
     };
     std::optional<Hit> locate(Position at) const;
-    const detail::Ref* refAt(Position at, std::size_t* chunkIndex) const;
+    bool refAt(Position at, std::size_t* chunkIndex, detail::Ref* found) const;
+    std::uint32_t nameLength(const detail::ChunkResult& chunk, std::uint32_t symbol) const;
     const detail::GlobalEntry& entry(std::uint32_t id) const;
     SymbolInfo describe(std::uint32_t symbol, std::size_t chunkIndex) const;
     std::string typeName(detail::TypeId type) const;
     std::string signature(const detail::ChunkResult& chunk, std::uint32_t record) const;
     Span spanOf(std::size_t chunkIndex, std::uint32_t offset, std::uint32_t length) const;
+    void collect(std::size_t chunkIndex, std::uint32_t symbol, std::uint32_t length,
+                 std::vector<Span>& out) const;
+    std::uint32_t chunkFirstLine(const detail::ChunkResult* chunk) const;
     std::int64_t lookupGlobal(std::string_view name) const;
 };
 

@@ -15,24 +15,15 @@ const GlobalEntry& PassContext::entry(std::uint32_t id) const
     return id < envCount ? env->m_globals[id] : fileGlobals[id - envCount];
 }
 
-std::int64_t PassContext::lookup(std::string_view name) const
-{
-    if (env != nullptr) {
-        if (auto it = env->m_names.find(name); it != env->m_names.end())
-            return it->second;
-    }
-    if (auto it = names->find(name); it != names->end())
-        return it->second;
-    return -1;
-}
-
 void PassContext::replay(const ChunkResult& chunk)
 {
-    for (std::uint32_t rec : chunk.globalRecords) {
+    for (std::uint32_t g = 0; g < chunk.globalCount(); ++g) {
+        const std::uint32_t rec = chunk.globalRecord(g);
         const std::uint32_t id = nextId();
         fileGlobals.push_back({&chunk, rec, kOpenFile});
-        if (chunk.symbols[rec].has(SymbolRecord::kInNameTable))
-            names->emplace(std::string(chunk.name(chunk.symbols[rec])), id);
+        const SymbolRecord r = chunk.symbol(rec);
+        if (r.has(SymbolRecord::kInNameTable))
+            names->insert(chunk.name(r), id);
     }
     if (chunk.hasGlobalsBlock)
         globalsSeen = true;
@@ -164,14 +155,15 @@ ChunkInput LexChunk(std::string_view text, ChunkResult::Kind kind, bool closed)
     in.kind = kind;
     in.closed = closed;
     in.text = text;
-    in.lineStarts.push_back(0);
-    Lexer lexer(text, in.lexDiags, in.lineStarts);
+    std::vector<std::uint32_t> lineStarts;
+    Lexer lexer(text, in.lexDiags, lineStarts);
     for (;;) {
         const Token t = lexer.next();
         in.tokens.push_back(t);
         if (t.kind == Tok::End)
             break;
     }
+    in.lineBreaks = static_cast<std::uint32_t>(lineStarts.size());
     return in;
 }
 
@@ -198,6 +190,7 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
     std::vector<std::uint32_t> lineStarts;
     Lexer lexer(rest, diags, lineStarts);
     std::vector<Token> buf;
+    buf.reserve(4096);
     std::size_t diagPos = 0;
     std::size_t linePos = 0;
     std::uint32_t chunkStart = 0;
@@ -219,7 +212,11 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
         in.kind = kind;
         in.closed = closed;
         in.text = rest.substr(chunkStart, endOffset - chunkStart);
-        in.tokens.assign(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
+        // The whole buffer is handed over when it is all one chunk, the usual case.
+        if (tokEnd == buf.size())
+            in.tokens.swap(buf);
+        else
+            in.tokens.assign(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
         for (Token& t : in.tokens) {
             t.offset -= chunkStart;
             t.line -= chunkLine;
@@ -230,13 +227,19 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
             d.line -= chunkLine;
             in.lexDiags.push_back(d);
         }
-        in.lineStarts.push_back(0);
-        while (linePos < lineStarts.size() && lineStarts[linePos] <= endOffset)
-            in.lineStarts.push_back(lineStarts[linePos++] - chunkStart);
+        while (linePos < lineStarts.size() && lineStarts[linePos] <= endOffset) {
+            ++linePos;
+            ++in.lineBreaks;
+        }
         auto result = CheckChunk(in, ctx);
-        const std::uint32_t breaks = result->lineBreaks();
+        const std::uint32_t breaks = result->lineBreaks;
         out.push_back({std::move(result), firstLine + chunkLine, from + chunkStart});
-        buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
+        if (buf.empty()) {
+            buf.swap(in.tokens);
+            buf.clear();
+        } else {
+            buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
+        }
         chunkLine += breaks;
         chunkStart = endOffset;
         pendingTok = -1;
@@ -326,26 +329,22 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
 
 void Assemble(Analysis& a, PassContext& ctx)
 {
-    a.m_fileGlobals = std::move(ctx.fileGlobals);
-    a.m_names = ctx.names;
     a.m_apiScriptsSet = a.m_env->hasScripts();
     std::uint32_t breaks = 0;
     for (const auto& p : a.m_chunks)
-        breaks += p.chunk->lineBreaks();
+        breaks += p.chunk->lineBreaks;
     a.m_lineCount = breaks + 1;
 
     for (const auto& p : a.m_chunks) {
-        if (p.chunk->dialectLine >= 0) {
+        if (p.chunk->dialectLine() >= 0) {
             a.m_dialect.extended = true;
-            a.m_dialect.line = p.firstLine + static_cast<std::uint32_t>(p.chunk->dialectLine) + 1;
-            a.m_dialect.reason = "not checked: " + p.chunk->dialectWhat + " on line " +
+            a.m_dialect.line = p.firstLine + static_cast<std::uint32_t>(p.chunk->dialectLine()) + 1;
+            a.m_dialect.reason = "not checked: " + p.chunk->extras->dialectWhat + " on line " +
                                  std::to_string(a.m_dialect.line) +
                                  " belongs to a preprocessed dialect, not plain JASS";
             break;
         }
     }
-    if (a.m_dialect.extended)
-        return;
 
     struct Pending
     {
@@ -355,13 +354,16 @@ void Assemble(Analysis& a, PassContext& ctx)
     };
     std::vector<Pending> all;
     for (const auto& p : a.m_chunks) {
-        for (const detail::ChunkDiag& c : p.chunk->diags) {
+        if (a.m_dialect.extended || !p.chunk->diags())
+            continue;
+        const std::string_view text = p.chunk->text();
+        for (const detail::ChunkDiag& c : *p.chunk->diags()) {
             Pending x{
                 {a.m_fileName, p.firstLine + c.line + 1, c.column, c.endColumn, c.rule, c.message},
                 c.unresolved,
                 {}};
             if (c.unresolved)
-                x.name = std::string_view(p.chunk->text).substr(c.nameOffset, c.nameLength);
+                x.name = text.substr(c.nameOffset, c.nameLength);
             if (c.relatedLine >= 0) {
                 const std::size_t at = x.d.message.find("{line}");
                 if (at != std::string::npos)
@@ -373,8 +375,10 @@ void Assemble(Analysis& a, PassContext& ctx)
     // StringHash collisions between different literals across the whole file.
     std::unordered_map<std::uint32_t, std::pair<std::string_view, std::uint32_t>> firstByHash;
     for (const auto& p : a.m_chunks) {
-        for (const HashedLiteral& h : p.chunk->hashedLiterals) {
-            const std::string_view lit = std::string_view(p.chunk->text).substr(h.offset, h.length);
+        if (a.m_dialect.extended || !p.chunk->extras)
+            continue;
+        for (const HashedLiteral& h : p.chunk->extras->hashedLiterals) {
+            const std::string_view lit = p.chunk->text().substr(h.offset, h.length);
             const std::uint32_t line = p.firstLine + h.line + 1;
             auto [it, fresh] = firstByHash.emplace(h.hash, std::make_pair(lit, line));
             if (!fresh && it->second.first != lit) {
@@ -400,13 +404,17 @@ void Assemble(Analysis& a, PassContext& ctx)
     std::unordered_set<std::string_view> reported;
     a.m_diagnostics.reserve(all.size());
     for (Pending& x : all) {
-        if (x.unresolved && !a.m_apiScriptsSet && a.m_names->find(x.name) == a.m_names->end()) {
+        if (x.unresolved && !a.m_apiScriptsSet && ctx.lookup(x.name) < 0) {
             if (!reported.insert(x.name).second)
                 continue;
             x.d.message = "unknown name (no API scripts set): '" + std::string(x.name) + "'";
         }
         a.m_diagnostics.push_back(std::move(x.d));
     }
+    a.m_fileGlobals = std::move(ctx.fileGlobals);
+    a.m_fileGlobals.shrink_to_fit();
+    a.m_chunks.shrink_to_fit();
+    a.m_names = ctx.names;
 }
 
 PassContext MakeContext(const std::shared_ptr<const Environment>& env, Switches sw)
@@ -415,6 +423,7 @@ PassContext MakeContext(const std::shared_ptr<const Environment>& env, Switches 
     ctx.env = env.get();
     ctx.envCount = static_cast<std::uint32_t>(env->m_globals.size());
     ctx.fileSwitches = sw;
+    *ctx.names = env->m_names;
     return ctx;
 }
 
@@ -448,13 +457,12 @@ Environment::Extend(const std::shared_ptr<const Environment>& base, const Analys
     const auto file = static_cast<std::uint32_t>(env->m_files.size());
     env->m_files.push_back(analysis.fileName());
     for (const auto& p : analysis.m_chunks)
-        env->m_chunks.push_back(p.chunk);
+        env->m_chunks.push_back({p.chunk, p.firstLine});
     for (detail::GlobalEntry e : analysis.m_fileGlobals) {
         e.file = file;
         env->m_globals.push_back(e);
     }
-    for (const auto& [name, id] : *analysis.m_names)
-        env->m_names.emplace(name, id);
+    env->m_names = *analysis.m_names;
     return env;
 }
 
@@ -515,7 +523,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     // The bytes an edit left alone at the front and at the back.
     std::size_t prefix = 0;
     for (const auto& p : chunks) {
-        const std::string& t = p.chunk->text;
+        const std::string_view t = p.chunk->text();
         const std::size_t n = std::min(t.size(), common - std::min(common, std::size_t{p.offset}));
         std::size_t i = 0;
         while (i < n && t[i] == text[p.offset + i])
@@ -529,7 +537,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     std::size_t suffix = 0;
     const std::size_t maxSuffix = common - prefix;
     for (auto it = chunks.rbegin(); it != chunks.rend() && suffix < maxSuffix; ++it) {
-        const std::string& t = it->chunk->text;
+        const std::string_view t = it->chunk->text();
         std::size_t i = 0;
         while (i < t.size() && suffix < maxSuffix &&
                t[t.size() - 1 - i] == text[newLen - 1 - suffix])
@@ -541,7 +549,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     // The first chunk the edit touches; a chunk ending where the edit starts is included, since
     // a CR there may join an LF typed after it. Re-reading starts after a closed function.
     std::size_t a = 0;
-    while (a + 1 < chunks.size() && chunks[a].offset + chunks[a].chunk->text.size() < prefix)
+    while (a + 1 < chunks.size() && chunks[a].offset + chunks[a].chunk->text().size() < prefix)
         ++a;
     while (a > 0 && !(chunks[a - 1].chunk->kind == ChunkResult::Kind::Function &&
                       chunks[a - 1].chunk->closed))
@@ -579,11 +587,11 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
                 ctx.replay(*c);
                 next->m_chunks.push_back({c, line, offset});
             } else {
-                detail::ChunkInput in = detail::LexChunk(c->text, c->kind, c->closed);
+                detail::ChunkInput in = detail::LexChunk(c->text(), c->kind, c->closed);
                 next->m_chunks.push_back({detail::CheckChunk(in, ctx), line, offset});
             }
-            line += c->lineBreaks();
-            offset += static_cast<std::uint32_t>(c->text.size());
+            line += c->lineBreaks;
+            offset += static_cast<std::uint32_t>(c->text().size());
         }
     }
     detail::Assemble(*next, ctx);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace jass::detail {
 
@@ -102,7 +103,7 @@ class ChunkChecker
 {
 public:
     ChunkChecker(ChunkInput& input, PassContext& context)
-        : m_in(input), m_ctx(context), m_out(std::make_shared<ChunkResult>())
+        : m_in(input), m_ctx(context), m_out(std::make_shared<ChunkResult>()), m_d(*m_out->draft)
     {
     }
 
@@ -149,11 +150,11 @@ private:
     }
 
     // Symbols.
-    const SymbolRecord& grec(std::uint32_t id) const { return m_ctx.entry(id).rec(); }
+    SymbolRecord grec(std::uint32_t id) const { return m_ctx.entry(id).rec(); }
     std::string_view gname(std::uint32_t id) const { return m_ctx.entry(id).name(); }
     std::uint32_t addRecord(SymKind kind, const Token& name, TypeId type, std::uint8_t flags);
     std::uint32_t declareGlobal(SymKind kind, const Token& name, TypeId type, std::uint8_t flags);
-    void addRef(const Token& t, std::uint32_t symbol) { m_out->refs.push_back({t.offset, symbol}); }
+    void addRef(const Token& t, std::uint32_t symbol) { m_d.refs.push_back({t.offset, symbol}); }
     std::int64_t findLocal(std::string_view name) const;
     bool checkDeclName(const Token& t, std::string_view what);
     TypeId parseTypeRef(bool inFunctionScope);
@@ -225,6 +226,7 @@ private:
     ChunkInput& m_in;
     PassContext& m_ctx;
     std::shared_ptr<ChunkResult> m_out;
+    ChunkResult::Draft& m_d;
     std::vector<Token> m_toks; // without comments
     std::size_t m_i = 0;
     Switches m_sw;
@@ -249,6 +251,7 @@ private:
     ExprInfo m_lastTopReturn;
     std::uint32_t m_lastTopReturnToken = 0;
     std::vector<std::string_view> m_laterGlobals; // names the globals block declares further down
+    std::vector<ExprInfo> m_args;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -276,15 +279,15 @@ void ChunkChecker::report(Rule rule, const Token& from, const Token& to, std::st
     d.rule = rule;
     d.message = std::move(message);
     d.relatedLine = relatedLine;
-    m_out->diags.push_back(std::move(d));
+    m_out->extra().diags.push_back(std::move(d));
 }
 
 void ChunkChecker::reportUnresolved(Rule rule, const Token& name, std::string message)
 {
-    const std::size_t before = m_out->diags.size();
+    const std::size_t before = m_out->extra().diags.size();
     report(rule, name, std::move(message));
-    if (m_out->diags.size() > before) {
-        auto& d = m_out->diags.back();
+    if (m_out->extra().diags.size() > before) {
+        auto& d = m_out->extra().diags.back();
         d.unresolved = true;
         d.nameOffset = name.offset;
         d.nameLength = name.length;
@@ -351,13 +354,11 @@ std::uint32_t ChunkChecker::addRecord(SymKind kind, const Token& name, TypeId ty
     SymbolRecord r;
     r.nameOffset = name.offset;
     r.nameLength = name.length;
-    r.line = name.line;
-    r.column = name.column;
     r.type = type;
     r.kind = kind;
     r.flags = flags;
-    m_out->symbols.push_back(r);
-    return static_cast<std::uint32_t>(m_out->symbols.size() - 1);
+    m_d.symbols.push_back(r);
+    return static_cast<std::uint32_t>(m_d.symbols.size() - 1);
 }
 
 std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeId type,
@@ -366,7 +367,7 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
     const std::uint32_t rec = addRecord(kind, name, type, flags);
     const std::uint32_t id = m_ctx.nextId();
     m_ctx.fileGlobals.push_back({m_out.get(), rec, kOpenFile});
-    m_out->globalRecords.push_back(rec);
+    m_d.globalRecords.push_back(rec);
     const std::string_view n = text(name);
     if (lexicon::IsBuiltinType(n)) {
         report(Rule::N5, name, Quote(n) + " is a built-in type and cannot be declared again");
@@ -376,8 +377,8 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
         const auto k = static_cast<std::size_t>(grec(static_cast<std::uint32_t>(old)).kind);
         report(Rule::N5, name, Quote(n) + " is already declared as a " + std::string(kinds[k]));
     } else {
-        m_ctx.names->emplace(std::string(n), id);
-        m_out->symbols[rec].flags |= SymbolRecord::kInNameTable;
+        m_ctx.names->insert(n, id);
+        m_d.symbols[rec].flags |= SymbolRecord::kInNameTable;
     }
     addRef(name, id);
     return id;
@@ -386,7 +387,7 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
 std::int64_t ChunkChecker::findLocal(std::string_view name) const
 {
     for (auto it = m_locals.rbegin(); it != m_locals.rend(); ++it)
-        if (m_out->name(m_out->symbols[*it]) == name)
+        if (m_out->name(m_d.symbols[*it]) == name)
             return static_cast<std::int64_t>(it.base() - m_locals.begin() - 1);
     return -1;
 }
@@ -436,7 +437,7 @@ void ChunkChecker::declareLocal(SymKind kind, const Token& nameTok, TypeId type,
 {
     const std::string_view n = text(nameTok);
     const std::uint32_t rec = addRecord(kind, nameTok, type, flags);
-    m_out->symbols[rec].owner = static_cast<std::uint32_t>(m_fn);
+    m_d.symbols[rec].aux = static_cast<std::uint32_t>(m_fn);
     addRef(nameTok, kLocalBit | rec);
     const char* what = kind == SymKind::Parameter ? "parameter" : "local";
     if (lexicon::IsBuiltinType(n)) {
@@ -735,7 +736,7 @@ std::uint32_t ChunkChecker::parseParams(std::uint32_t owner)
             return count;
         advance();
         declareLocal(SymKind::Parameter, name, type, SymbolRecord::kInitialised);
-        m_out->symbols.back().owner = owner;
+        m_d.symbols.back().aux = owner;
         ++count;
         if (!at(Tok::Comma))
             return count;
@@ -770,10 +771,10 @@ void ChunkChecker::parseNative()
         unexpected(peek(), "'takes'");
     } else {
         advance();
-        m_out->symbols[rec].firstParam = static_cast<std::uint32_t>(m_out->symbols.size());
+        m_d.symbols[rec].aux = static_cast<std::uint32_t>(m_d.symbols.size());
         params = parseParams(rec);
     }
-    m_out->symbols[rec].paramCount = params;
+    m_d.symbols[rec].paramCount = params;
     if (!m_failed) {
         if (at(Tok::Return)) {
             syntax(Rule::S9, peek(), "write 'returns', not 'return', in a declaration");
@@ -784,7 +785,7 @@ void ChunkChecker::parseNative()
             if (at(Tok::Nothing))
                 advance();
             else
-                m_out->symbols[rec].type = parseTypeRef(true);
+                m_d.symbols[rec].type = parseTypeRef(true);
         }
     }
     m_locals.clear();
@@ -851,10 +852,10 @@ void ChunkChecker::parseFunction()
             unexpected(peek(), "'takes'");
         } else {
             advance();
-            m_out->symbols[static_cast<std::size_t>(rec)].firstParam =
-                static_cast<std::uint32_t>(m_out->symbols.size());
+            m_d.symbols[static_cast<std::size_t>(rec)].aux =
+                static_cast<std::uint32_t>(m_d.symbols.size());
             const std::uint32_t params = parseParams(static_cast<std::uint32_t>(rec));
-            m_out->symbols[static_cast<std::size_t>(rec)].paramCount = params;
+            m_d.symbols[static_cast<std::size_t>(rec)].paramCount = params;
         }
         if (!m_failed) {
             if (at(Tok::Return)) {
@@ -866,10 +867,10 @@ void ChunkChecker::parseFunction()
                 if (at(Tok::Nothing))
                     advance();
                 else
-                    m_out->symbols[static_cast<std::size_t>(rec)].type = parseTypeRef(true);
+                    m_d.symbols[static_cast<std::size_t>(rec)].type = parseTypeRef(true);
             }
         }
-        m_returns = m_out->symbols[static_cast<std::size_t>(rec)].type;
+        m_returns = m_d.symbols[static_cast<std::size_t>(rec)].type;
     }
     // The interface that later chunks see is the header's tokens.
     std::uint64_t h = 1469598103934665603ull;
@@ -1136,8 +1137,8 @@ void ChunkChecker::parseSet()
     if (l >= 0) {
         const std::uint32_t rec = m_locals[static_cast<std::size_t>(l)];
         addRef(name, kLocalBit | rec);
-        type = m_out->symbols[rec].type;
-        isArray = m_out->symbols[rec].has(SymbolRecord::kArray);
+        type = m_d.symbols[rec].type;
+        isArray = m_d.symbols[rec].has(SymbolRecord::kArray);
     } else if (const std::int64_t g = m_ctx.lookup(n); g >= 0) {
         const auto gid = static_cast<std::uint32_t>(g);
         addRef(name, gid);
@@ -1572,8 +1573,8 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
     if (l >= 0) {
         const std::uint32_t rec = m_locals[static_cast<std::size_t>(l)];
         addRef(name, kLocalBit | rec);
-        type = m_out->symbols[rec].type;
-        isArray = m_out->symbols[rec].has(SymbolRecord::kArray);
+        type = m_d.symbols[rec].type;
+        isArray = m_d.symbols[rec].has(SymbolRecord::kArray);
         uninitialised = !m_localSet[static_cast<std::size_t>(l)] && !at(Tok::LBracket);
         if (uninitialised && !isArray)
             report(Rule::I1, name, "the local " + Quote(n) + " is read before it is set");
@@ -1652,14 +1653,21 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
     }
     const Token& open = peek();
     advance();
-    std::vector<ExprInfo> args;
+    // Arguments of nested calls share one stack, so a call allocates nothing.
+    const std::size_t base = m_args.size();
+    struct Pop
+    {
+        std::vector<ExprInfo>& v;
+        std::size_t n;
+        ~Pop() { v.resize(n); }
+    } pop{m_args, base};
     if (atLineEnd()) {
         syntax(Rule::S8, peek(), "')' is missing");
         return fail(first);
     }
     if (!at(Tok::RParen)) {
         for (;;) {
-            args.push_back(parseExpr());
+            m_args.push_back(parseExpr());
             if (m_failed)
                 return fail(first);
             if (!at(Tok::Comma))
@@ -1676,6 +1684,7 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
     }
     const auto last = static_cast<std::uint32_t>(m_i);
     advance();
+    const std::span<const ExprInfo> args(m_args.data() + base, m_args.size() - base);
     if (args.size() > kMaxCallArguments)
         report(Rule::C4, name, "a call may pass at most 31 arguments");
     if (fn < 0)
@@ -1692,12 +1701,12 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
         for (std::size_t p = args.size(); p < r.paramCount; ++p) {
             if (!missing.empty())
                 missing += ", ";
-            missing += e.chunk->name(e.chunk->symbols[r.firstParam + p]);
+            missing += e.chunk->name(e.chunk->symbol(r.aux + static_cast<std::uint32_t>(p)));
         }
         report(Rule::C2, tok(last), Quote(n) + " is missing arguments: " + missing);
     }
     for (std::size_t a = 0; a < args.size() && a < r.paramCount; ++a) {
-        const TypeId want = e.chunk->symbols[r.firstParam + a].type;
+        const TypeId want = e.chunk->symbol(r.aux + static_cast<std::uint32_t>(a)).type;
         if (!assignable(args[a].type, want))
             report(Rule::C3, tok(args[a].first), tok(args[a].last),
                    "argument " + std::to_string(a + 1) + " of " + Quote(n) + ": " +
@@ -1724,8 +1733,8 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
     if (m_sw.has(Switches::kCheckStringHash) && n == "StringHash" && !args.empty() &&
         args[0].stringLiteral && args[0].first == args[0].last) {
         const Token& lit = tok(args[0].first);
-        m_out->hashedLiterals.push_back({StringHash(text(lit).substr(1, lit.length - 2)),
-                                         lit.offset, lit.length, lit.line, lit.column});
+        m_out->extra().hashedLiterals.push_back({StringHash(text(lit).substr(1, lit.length - 2)),
+                                                 lit.offset, lit.length, lit.line, lit.column});
     }
     (void)open;
     return {r.kind == SymKind::Function || r.kind == SymKind::Native ? r.type : kUnknown, first,
@@ -1828,7 +1837,7 @@ void ChunkChecker::lexicalDiagnostics()
             c.message = "the file ends inside a literal";
             break;
         }
-        m_out->diags.push_back(std::move(c));
+        m_out->extra().diags.push_back(std::move(c));
     }
 }
 
@@ -1901,9 +1910,10 @@ void ChunkChecker::detectDialect()
                 what = n;
         }
         if (!what.empty()) {
-            m_out->dialectLine = t.line;
-            m_out->dialectWhat = what[0] == 'a' && what[1] == ' ' ? std::string(what)
-                                                                  : "'" + std::string(what) + "'";
+            m_out->extra().dialectLine = t.line;
+            m_out->extra().dialectWhat = what[0] == 'a' && what[1] == ' '
+                                             ? std::string(what)
+                                             : "'" + std::string(what) + "'";
             return;
         }
     }
@@ -1913,8 +1923,10 @@ std::shared_ptr<ChunkResult> ChunkChecker::run()
 {
     m_out->kind = m_in.kind;
     m_out->closed = m_in.closed;
-    m_out->text.assign(m_in.text);
-    m_out->lineStarts = std::move(m_in.lineStarts);
+    m_d.text = m_in.text;
+    m_d.refs.reserve(m_in.tokens.size() / 3);
+    m_d.symbols.reserve(m_in.tokens.size() / 16 + 2);
+    m_out->lineBreaks = m_in.lineBreaks;
     m_out->envBefore = m_ctx.envHash;
     m_toks.reserve(m_in.tokens.size());
     for (const Token& t : m_in.tokens)
@@ -1943,10 +1955,7 @@ std::shared_ptr<ChunkResult> ChunkChecker::run()
     lexicalDiagnostics();
     tokenChecks();
     detectDialect();
-    std::stable_sort(m_out->refs.begin(), m_out->refs.end(),
-                     [](const Ref& a, const Ref& b) { return a.offset < b.offset; });
-    m_out->refs.shrink_to_fit();
-    m_out->symbols.shrink_to_fit();
+    m_out->freeze();
     return m_out;
 }
 

@@ -23,12 +23,24 @@ public:
     bool hasScripts() const { return !m_files.empty(); }
     const std::vector<std::string>& files() const { return m_files; }
     std::size_t symbolCount() const { return m_globals.size(); }
+    std::uint32_t chunkFirstLine(const detail::ChunkResult* chunk) const
+    {
+        for (const Placed& p : m_chunks)
+            if (p.chunk.get() == chunk)
+                return p.firstLine;
+        return 0;
+    }
 
     // Tables of the checker.
     std::vector<std::string> m_files;
-    std::vector<std::shared_ptr<const detail::ChunkResult>> m_chunks;
+    struct Placed
+    {
+        std::shared_ptr<const detail::ChunkResult> chunk;
+        std::uint32_t firstLine = 0; // 0-based, in its own file
+    };
+    std::vector<Placed> m_chunks;
     std::vector<detail::GlobalEntry> m_globals;
-    detail::NameMap m_names;
+    detail::NameTable m_names; // the names of all files so far
 };
 
 } // namespace jass

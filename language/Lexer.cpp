@@ -107,22 +107,25 @@ std::string_view TokenSpelling(Tok kind)
     }
 }
 
-std::size_t Lexer::breakLength(std::size_t i) const
+std::size_t LineBreakLength(std::string_view text, std::size_t i)
 {
-    const unsigned char c = at(i);
-    if (!more(i))
+    if (i >= text.size())
         return 0;
-    if (c == '\n')
+    if (text[i] == '\n')
         return 1;
-    if (c != '\r')
+    if (text[i] != '\r')
         return 0;
-    // A run of CRs followed by an LF is one break; a CR that no LF follows is a break alone.
     std::size_t j = i;
-    while (more(j) && at(j) == '\r')
+    while (j < text.size() && text[j] == '\r')
         ++j;
-    if (more(j) && at(j) == '\n')
+    if (j < text.size() && text[j] == '\n')
         return j + 1 - i;
     return 1;
+}
+
+std::size_t Lexer::breakLength(std::size_t i) const
+{
+    return LineBreakLength(m_text, i);
 }
 
 void Lexer::newLine(std::size_t nextLineStart)
@@ -162,16 +165,17 @@ Token Lexer::make(Tok kind, std::size_t start, std::uint32_t line, std::uint32_t
 Token Lexer::next()
 {
     for (;;) {
-        const std::size_t start = m_pos;
-        if (!more(start))
+        const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
+        const std::size_t size = m_text.size();
+        std::size_t start = m_pos;
+        while (start < size && (data[start] == ' ' || data[start] == '\t'))
+            ++start;
+        m_pos = static_cast<std::uint32_t>(start);
+        if (start >= size)
             return make(Tok::End, start, m_line,
                         static_cast<std::uint32_t>(start - m_lineStart + 1));
-        const unsigned char c = at(start);
+        const unsigned char c = data[start];
         const auto column = static_cast<std::uint32_t>(start - m_lineStart + 1);
-        if (lx::Is(c, lx::kWhitespace)) {
-            ++m_pos;
-            continue;
-        }
         if (c == 0xEF && at(start + 1) == 0xBB && at(start + 2) == 0xBF && more(start + 2)) {
             m_pos += 3;
             continue;
@@ -185,10 +189,10 @@ Token Lexer::next()
         }
         if (lx::Is(c, lx::kIdentStart)) {
             std::size_t j = start + 1;
-            while (lx::Is(at(j), lx::kIdentContinue) && more(j))
+            while (j < size && lx::Is(data[j], lx::kIdentContinue))
                 ++j;
             std::size_t end = j;
-            while (at(end - 1) == '_')
+            while (data[end - 1] == '_')
                 --end;
             m_pos = static_cast<std::uint32_t>(end);
             const Token t =

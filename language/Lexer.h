@@ -100,6 +100,10 @@ struct LexDiag
 };
 
 bool IsLineStartKeyword(Tok kind);
+
+// Length of the line break at `i` (a run of CRs that an LF ends is one break; a lone CR is one),
+// or 0 when no break starts there. Breaks inside comments and literals count the same way.
+std::size_t LineBreakLength(std::string_view text, std::size_t i);
 std::string_view TokenSpelling(Tok kind);
 
 // Reads tokens from `text`, which must start at the start of a line. Every line break met (also
