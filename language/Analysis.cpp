@@ -440,9 +440,10 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
     }
     if (symbol & kLocalBit) {
         const ChunkResult& c = *m_chunks[chunk].chunk;
+        const std::uint32_t owner = c.symbol(symbol & ~kLocalBit).aux;
         for (std::uint32_t i = 0; i < c.symbolCount(); ++i) {
             const SymbolRecord r = c.symbol(i);
-            if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) &&
+            if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) && r.aux == owner &&
                 c.name(r) == newName) {
                 plan.reason = quoted + " is already a parameter or local of this function";
                 return plan;

@@ -198,6 +198,17 @@ TEST_F(Navigation, RenamePlans)
     }
 }
 
+TEST(Rename, ParametersOfNativesBelongToTheirNative)
+{
+    const auto a = jass::CheckScript("native A takes integer x, real y returns nothing\n"
+                                     "native B takes integer z returns nothing\n",
+                                     "n.j", TestApi());
+    const auto plan = a->planRename({1, 24}, "z");
+    EXPECT_TRUE(plan.ok) << plan.reason;
+    EXPECT_EQ(Spans(plan.spans), "1:24");
+    EXPECT_FALSE(a->planRename({1, 24}, "y").ok);
+}
+
 TEST(Dialect, ExtendedFilesAreRecognisedAndNotChecked)
 {
     const auto vjass = jass::CheckScript("globals\ninteger g = 1\nendglobals\nlibrary Tools\n"
