@@ -7,6 +7,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,24 @@ const Corpus& TheCorpus()
     return corpus;
 }
 
+// Wall time of one call, in milliseconds.
+template <typename F> double Milliseconds(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The mean time per iteration and its ratio to the target (below 1 meets it).
+void ReportAgainst(benchmark::State& state, double totalMs, double targetMs)
+{
+    const double mean = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms_each"] = mean;
+    state.counters["target_ms"] = targetMs;
+    state.counters["of_target"] = mean / targetMs;
+}
+
 bool Ready(benchmark::State& state)
 {
     if (!TheCorpus().problem.empty()) {
@@ -55,8 +74,11 @@ void BM_FullCheckMap(benchmark::State& state)
     if (!Ready(state))
         return;
     const Corpus& c = TheCorpus();
+    double ms = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(jass::CheckScript(c.map, "map.j", c.env));
+        ms += Milliseconds(
+            [&] { benchmark::DoNotOptimize(jass::CheckScript(c.map, "map.j", c.env)); });
+    ReportAgainst(state, ms, 100.0);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.map.size()));
     state.counters["functions"] = static_cast<double>(bench::ValidMapFunctionCount(c.map));
     state.counters["script_MB"] = static_cast<double>(c.map.size()) / (1 << 20);
@@ -69,10 +91,14 @@ void BM_FullCheckApiAndMap(benchmark::State& state)
     if (!Ready(state))
         return;
     const Corpus& c = TheCorpus();
+    double ms = 0;
     for (auto _ : state) {
-        auto env = jass::LoadApiScripts({{"api.j", c.api}}).environment;
-        benchmark::DoNotOptimize(jass::CheckScript(c.map, "map.j", env));
+        ms += Milliseconds([&] {
+            auto env = jass::LoadApiScripts({{"api.j", c.api}}).environment;
+            benchmark::DoNotOptimize(jass::CheckScript(c.map, "map.j", env));
+        });
     }
+    ReportAgainst(state, ms, 100.0);
     const double bytes = static_cast<double>(c.api.size() + c.map.size());
     state.SetBytesProcessed(
         static_cast<std::int64_t>(static_cast<double>(state.iterations()) * bytes));
@@ -94,6 +120,7 @@ void BM_RecheckAfterKeystroke(benchmark::State& state)
     std::size_t step = 0;
     std::size_t typedAt = std::string::npos;
     std::size_t errors = 0;
+    double ms = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (typedAt == std::string::npos) {
@@ -107,9 +134,9 @@ void BM_RecheckAfterKeystroke(benchmark::State& state)
         }
         ++step;
         state.ResumeTiming();
-        const auto a = checker.check(text, "map.j");
-        errors += a->diagnostics().size();
+        ms += Milliseconds([&] { errors += checker.check(text, "map.j")->diagnostics().size(); });
     }
+    ReportAgainst(state, ms, 20.0);
     if (errors != 0)
         state.SkipWithError("a keystroke in a string made the script unclean");
     state.counters["rechecks"] = static_cast<double>(state.iterations());
@@ -135,6 +162,7 @@ void BM_MemoryOfResultAndCache(benchmark::State& state)
     }
     state.counters["heap_bytes_per_script_byte"] = perByte;
     state.counters["counted_bytes_per_script_byte"] = counted;
+    state.counters["of_target"] = perByte / 2.0;
 }
 BENCHMARK(BM_MemoryOfResultAndCache)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,23 +188,35 @@ jass::Position Find(const std::string& text, const std::string& needle)
     return p;
 }
 
+// Go to definition and all references from a use: argument 0 is a call of a function that two
+// places use, argument 1 a read of the global that every function uses twice.
 void BM_GoToDefinitionAndReferences(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     const auto a = MapAnalysis();
     const std::string& map = TheCorpus().map;
-    const jass::Position call = Find(map, "call W5000(");
-    const jass::Position use = {call.line, call.column + 5};
-    std::size_t refs = 0;
-    for (auto _ : state) {
-        const auto def = a->symbolAt(use);
-        benchmark::DoNotOptimize(def);
-        refs = a->references(use).size();
+    jass::Position use{};
+    if (state.range(0) == 0) {
+        const jass::Position call = Find(map, "call W5000(");
+        use = {call.line, call.column + 5};
+    } else {
+        const jass::Position set = Find(map, "set gCounter = gCounter");
+        use = {set.line, set.column + 15};
     }
+    std::size_t refs = 0;
+    double ms = 0;
+    for (auto _ : state) {
+        ms += Milliseconds([&] {
+            const auto def = a->symbolAt(use);
+            benchmark::DoNotOptimize(def);
+            refs = a->references(use).size();
+        });
+    }
+    ReportAgainst(state, ms, 10.0);
     state.counters["references"] = static_cast<double>(refs);
 }
-BENCHMARK(BM_GoToDefinitionAndReferences)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoToDefinitionAndReferences)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RenamePlanOfBusyGlobal(benchmark::State& state)
 {
@@ -186,11 +226,15 @@ void BM_RenamePlanOfBusyGlobal(benchmark::State& state)
     const jass::Position decl = Find(TheCorpus().map, "gCounter");
     std::size_t spans = 0;
     bool ok = true;
+    double ms = 0;
     for (auto _ : state) {
-        const auto plan = a->planRename(decl, "gTicks");
-        spans = plan.spans.size();
-        ok = plan.ok;
+        ms += Milliseconds([&] {
+            const auto plan = a->planRename(decl, "gTicks");
+            spans = plan.spans.size();
+            ok = plan.ok;
+        });
     }
+    ReportAgainst(state, ms, 100.0);
     if (!ok)
         state.SkipWithError("the rename plan was refused");
     state.counters["uses_renamed"] = static_cast<double>(spans);

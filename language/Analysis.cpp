@@ -48,39 +48,58 @@ std::int64_t Analysis::lookupGlobal(std::string_view name) const
     return m_names->find(name, [this](std::uint32_t id) { return entry(id).name(); });
 }
 
+// Walks a chunk's text line by line; breaks count as the lexer counts them.
+class LineWalker
+{
+public:
+    explicit LineWalker(std::string_view text) : m_text(text) {}
+    // Moves to `offset` (never backwards) and returns its 0-based line.
+    std::uint32_t advanceTo(std::size_t offset)
+    {
+        const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
+        const std::size_t end = std::min(offset, m_text.size());
+        while (m_at < end) {
+            const unsigned char c = data[m_at];
+            if (c != '\n' && c != '\r') {
+                ++m_at;
+                continue;
+            }
+            m_at += LineBreakLength(m_text, m_at);
+            if (m_at <= offset) {
+                ++m_line;
+                m_start = m_at;
+            }
+        }
+        return m_line;
+    }
+    std::size_t lineStart() const { return m_start; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::size_t m_start = 0;
+    std::uint32_t m_line = 0;
+};
+
 // The 0-based line and the offset of its start, for an offset in a chunk's text.
 static std::pair<std::uint32_t, std::uint32_t> LineOf(std::string_view text, std::uint32_t offset)
 {
-    std::uint32_t line = 0;
-    std::uint32_t start = 0;
-    for (std::size_t i = 0; i < offset && i < text.size();) {
-        if (const std::size_t br = LineBreakLength(text, i)) {
-            i += br;
-            if (i <= offset) {
-                ++line;
-                start = static_cast<std::uint32_t>(i);
-            }
-            continue;
-        }
-        ++i;
-    }
-    return {line, start};
+    LineWalker w(text);
+    const std::uint32_t line = w.advanceTo(offset);
+    return {line, static_cast<std::uint32_t>(w.lineStart())};
 }
 
 // The offset where a 0-based line of a chunk's text starts, or -1 past its end.
 static std::int64_t LineStart(std::string_view text, std::uint32_t line)
 {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t i = 0;
     for (std::uint32_t l = 0; l < line; ++l) {
-        for (;;) {
-            if (i >= text.size())
-                return -1;
-            if (const std::size_t br = LineBreakLength(text, i)) {
-                i += br;
-                break;
-            }
+        while (i < text.size() && data[i] != '\n' && data[i] != '\r')
             ++i;
-        }
+        if (i >= text.size())
+            return -1;
+        i += LineBreakLength(text, i);
     }
     return static_cast<std::int64_t>(i);
 }
@@ -259,28 +278,15 @@ void Analysis::collect(std::size_t chunkIndex, std::uint32_t symbol, std::uint32
                        std::vector<Span>& out) const
 {
     const Placed& p = m_chunks[chunkIndex];
-    const std::string_view text = p.chunk->text();
+    LineWalker lines(p.chunk->text());
     RefReader reader = p.chunk->refs();
     Ref r;
-    std::uint32_t line = 0;
-    std::size_t start = 0;
-    std::size_t i = 0;
     while (reader.next(r)) {
         if (r.symbol != symbol)
             continue;
-        while (i < r.offset) {
-            if (const std::size_t br = LineBreakLength(text, i)) {
-                i += br;
-                if (i <= r.offset) {
-                    ++line;
-                    start = i;
-                }
-                continue;
-            }
-            ++i;
-        }
-        out.push_back(
-            {p.firstLine + line + 1, static_cast<std::uint32_t>(r.offset - start + 1), length});
+        const std::uint32_t line = lines.advanceTo(r.offset);
+        out.push_back({p.firstLine + line + 1,
+                       static_cast<std::uint32_t>(r.offset - lines.lineStart() + 1), length});
     }
 }
 

@@ -1,6 +1,8 @@
 // Packing a checked chunk into one block, and the flat table of global names.
 #include "Chunk.h"
 
+#include "JassLexicon.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -43,8 +45,9 @@ void ChunkResult::freeze()
     m_blob = std::make_unique<std::uint32_t[]>((m_textAt + m_textSize + 3) / 4);
     std::uint32_t* w = m_blob.get();
     for (const SymbolRecord& s : d.symbols) {
+        // The name's length is not stored: a name is one identifier token, so it is read back
+        // from the text.
         *w++ = s.nameOffset;
-        *w++ = s.nameLength;
         *w++ = s.type;
         // A function's parameters are the records right after it, so one word holds either
         // the parameter count or a local's function.
@@ -73,16 +76,23 @@ SymbolRecord ChunkResult::symbol(std::uint32_t i) const
     const std::uint32_t* w = m_blob.get() + i * kSymbolWords;
     SymbolRecord s;
     s.nameOffset = w[0];
-    s.nameLength = w[1];
-    s.type = w[2];
-    s.kind = static_cast<SymKind>(w[4] & 0xFF);
-    s.flags = static_cast<std::uint8_t>(w[4] >> 8);
+    s.type = w[1];
+    s.kind = static_cast<SymKind>(w[3] & 0xFF);
+    s.flags = static_cast<std::uint8_t>(w[3] >> 8);
     if (s.kind == SymKind::Function || s.kind == SymKind::Native) {
-        s.paramCount = w[3];
+        s.paramCount = w[2];
         s.aux = i + 1;
     } else {
-        s.aux = w[3];
+        s.aux = w[2];
     }
+    const std::string_view t = text();
+    std::size_t end = s.nameOffset;
+    while (end < t.size() &&
+           lexicon::Is(static_cast<unsigned char>(t[end]), lexicon::kIdentContinue))
+        ++end;
+    while (end > s.nameOffset && t[end - 1] == '_')
+        --end;
+    s.nameLength = static_cast<std::uint32_t>(end - s.nameOffset);
     return s;
 }
 

@@ -208,7 +208,7 @@ public:
     std::size_t memoryUsage() const;
 
 private:
-    static constexpr std::uint32_t kSymbolWords = 5;
+    static constexpr std::uint32_t kSymbolWords = 4;
     std::unique_ptr<std::uint32_t[]> m_blob;
     std::uint32_t m_symbolCount = 0;
     std::uint32_t m_globalCount = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -119,8 +120,15 @@ TEST(Incremental, RandomEditsGiveTheResultOfAFreshCheck)
     const std::string map = ReadFixture("clean_map.j");
     const std::string broken = ReadFixture("recovery.j");
     ASSERT_FALSE(map.empty());
-    for (unsigned seed = 1; seed <= 6; ++seed)
+    // JASS_LANGUAGE_SEEDS runs more seeds for a longer soak.
+    const char* env = std::getenv("JASS_LANGUAGE_SEEDS");
+    const unsigned seeds =
+        env != nullptr ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 6;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
         RandomEdits(seed % 2 ? map : broken + map, seed, 300);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST(Incremental, TypingIntoOneFunctionReusesTheOthers)
