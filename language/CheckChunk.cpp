@@ -319,6 +319,10 @@ void ChunkChecker::lexicalDiagnostics()
 
 void ChunkChecker::tokenChecks()
 {
+    constexpr std::uint16_t kTokenSwitches =
+        Switches::kNoModuloOperator | Switches::kCheckLongNames | Switches::kCheckNumberLiterals;
+    if (((m_ctx.fileSwitches.bits | m_fnSwitches.bits) & kTokenSwitches) == 0)
+        return;
     for (const Token& t : m_toks) {
         const Switches s = switchesAt(t.offset);
         if (t.kind == Tok::Percent && s.has(Switches::kNoModuloOperator)) {
@@ -404,19 +408,28 @@ std::shared_ptr<ChunkResult> ChunkChecker::run()
     m_d.symbols.reserve(m_in.tokens.size() / 16 + 2);
     m_out->lineBreaks = m_in.lineBreaks;
     m_out->envBefore = m_ctx.envHash;
-    m_toks.reserve(m_in.tokens.size());
-    for (const Token& t : m_in.tokens)
-        if (t.kind != Tok::Comment && t.kind != Tok::Annotation)
-            m_toks.push_back(t);
-    if (m_toks.empty() || (m_toks.back().kind != Tok::End)) {
+    std::vector<Token>& raw = m_in.tokens;
+    if (raw.empty() || raw.back().kind != Tok::End) {
         Token end;
-        if (!m_toks.empty()) {
-            end.offset = m_toks.back().end();
-            end.line = m_toks.back().line + (m_toks.back().kind == Tok::Newline ? 1 : 0);
+        if (!raw.empty()) {
+            end.offset = raw.back().end();
+            end.line = raw.back().line + (raw.back().kind == Tok::Newline ? 1 : 0);
         }
         end.column = 1;
         end.kind = Tok::End;
-        m_toks.push_back(end);
+        raw.push_back(end);
+    }
+    const bool comments = std::any_of(raw.begin(), raw.end(), [](const Token& t) {
+        return t.kind == Tok::Comment || t.kind == Tok::Annotation;
+    });
+    if (comments) {
+        m_filtered.reserve(raw.size());
+        for (const Token& t : raw)
+            if (t.kind != Tok::Comment && t.kind != Tok::Annotation)
+                m_filtered.push_back(t);
+        m_toks = m_filtered;
+    } else {
+        m_toks = raw;
     }
     m_sw = m_ctx.fileSwitches;
     if (m_in.kind == ChunkResult::Kind::Function) {

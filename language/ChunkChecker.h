@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -228,7 +229,8 @@ private:
     PassContext& m_ctx;
     std::shared_ptr<ChunkResult> m_out;
     ChunkResult::Draft& m_d;
-    std::vector<Token> m_toks; // without comments
+    std::span<const Token> m_toks; // without comments: the input's own when it has none
+    std::vector<Token> m_filtered;
     std::size_t m_i = 0;
     Switches m_sw;
     Switches m_fnSwitches;
