@@ -3,6 +3,7 @@
 #include "Checker.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <unordered_set>
 
@@ -525,12 +526,15 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     for (const auto& p : chunks) {
         const std::string_view t = p.chunk->text();
         const std::size_t n = std::min(t.size(), common - std::min(common, std::size_t{p.offset}));
+        if (n == t.size() && std::memcmp(t.data(), text.data() + p.offset, n) == 0) {
+            prefix = p.offset + n;
+            continue;
+        }
         std::size_t i = 0;
         while (i < n && t[i] == text[p.offset + i])
             ++i;
         prefix = p.offset + i;
-        if (i < t.size())
-            break;
+        break;
     }
     if (prefix == oldLen && oldLen == newLen)
         return m_last;
@@ -538,12 +542,16 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     const std::size_t maxSuffix = common - prefix;
     for (auto it = chunks.rbegin(); it != chunks.rend() && suffix < maxSuffix; ++it) {
         const std::string_view t = it->chunk->text();
+        if (t.size() <= maxSuffix - suffix &&
+            std::memcmp(t.data(), text.data() + newLen - suffix - t.size(), t.size()) == 0) {
+            suffix += t.size();
+            continue;
+        }
         std::size_t i = 0;
         while (i < t.size() && suffix < maxSuffix &&
                t[t.size() - 1 - i] == text[newLen - 1 - suffix])
             ++i, ++suffix;
-        if (i < t.size())
-            break;
+        break;
     }
 
     // The first chunk the edit touches; a chunk ending where the edit starts is included, since
