@@ -332,6 +332,9 @@ TEST(Rules, Switches)
          "3:10 O6"},
         {"function f takes nothing returns integer\nreturn 5 % 2\nendfunction\n//# +oldpatch\n",
          ""},
+        {"function f takes nothing returns nothing\nendfunction\n//# +rb", ""},
+        // Natives always use the file-level switches.
+        {"//# +nosemanticerror\nnative N takes locust l returns nothing\n", "2:16 N3"},
     });
     ExpectRules({{"function g takes nothing returns nothing\nendfunction\nfunction h takes nothing "
                   "returns boolean\nreturn true\nendfunction\n" +
@@ -392,6 +395,22 @@ TEST(Rules, LineBreaksAndPositions)
         {"globals\ninteger r = '\r\n\r\n'\ninteger q = 1.5\nendglobals\n", "5:13 T1"},
         {"function f takes nothing returns integer\nreturn 0\nendfunction // the end", ""},
     });
+}
+
+TEST(Rules, DiagnosticsCarryRangeClassAndMessage)
+{
+    const auto a = jass::CheckScript(InF("local integer i = 1.5 + 2\nlocal code c = function "
+                                         "SyncStart\nlocal string s = \"multi\nline\" + 1\n"),
+                                     "range.j", TestApi());
+    ASSERT_EQ(Render(a->diagnostics()), "2:19 T1 3:25 D2 4:18 T3");
+    const auto& t1 = a->diagnostics()[0];
+    EXPECT_EQ(t1.file, "range.j");
+    EXPECT_EQ(t1.endColumn, 26u); // `1.5 + 2`, end exclusive
+    EXPECT_EQ(t1.diagClass(), jass::DiagClass::Sem);
+    EXPECT_EQ(t1.message, "the initialiser of type real does not fit integer");
+    EXPECT_EQ(a->diagnostics()[1].diagClass(), jass::DiagClass::Game);
+    EXPECT_EQ(a->diagnostics()[2].endColumn, 24u); // a string across lines is marked on its first
+    EXPECT_EQ(jass::ClassName(jass::RuleClass(jass::Rule::O6)), "OPT");
 }
 
 TEST(Lexicon, TablesAgreeWithTheLexer)
