@@ -494,7 +494,11 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
             if ((r.kind == SymKind::Parameter || r.kind == SymKind::Local) &&
                 c.name(r) == newName) {
                 plan.spans.clear();
-                plan.reason = "the function " + std::string(c.name(c.symbol(r.aux))) + " has a " +
+                // A function whose header has no valid name owns its locals all the same.
+                const std::string owner =
+                    r.aux < c.symbolCount() ? "the function " + std::string(c.name(c.symbol(r.aux)))
+                                            : std::string("a function");
+                plan.reason = owner + " has a " +
                               std::string(SymbolKindName(static_cast<SymbolKind>(r.kind))) + " " +
                               quoted + " where " + info.name + " is used; it would hide it";
                 return plan;

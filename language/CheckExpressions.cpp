@@ -297,7 +297,10 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
                "the global " + Quote(n) + " is declared further down and is not set yet");
         known = false;
     } else {
-        reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
+        if (BuiltinType(n) != kUnknown)
+            report(Rule::N1, name, Quote(n) + " is a type, not a variable");
+        else
+            reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
         known = false;
     }
     if (at(Tok::LBracket)) {
@@ -339,7 +342,10 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
         else
             report(Rule::N2, name, Quote(n) + " is not a function");
     } else {
-        reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
+        if (BuiltinType(n) != kUnknown)
+            report(Rule::N2, name, Quote(n) + " is a type, not a function");
+        else
+            reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
     }
     const Token& open = peek();
     advance();
@@ -457,7 +463,10 @@ ExprInfo ChunkChecker::parseCodeRef()
             report(Rule::N2, name, Quote(n) + " is not a function");
         }
     } else {
-        reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
+        if (BuiltinType(n) != kUnknown)
+            report(Rule::N2, name, Quote(n) + " is a type, not a function");
+        else
+            reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
     }
     auto last = index(name);
     if (at(Tok::LParen)) {

@@ -252,7 +252,10 @@ void ChunkChecker::parseSet()
             known = false;
         }
     } else {
-        reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
+        if (BuiltinType(n) != kUnknown)
+            report(Rule::N1, name, Quote(n) + " is a type, not a variable");
+        else
+            reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
         known = false;
     }
     if (at(Tok::LBracket)) {

@@ -209,6 +209,18 @@ TEST(Rename, ParametersOfNativesBelongToTheirNative)
     EXPECT_FALSE(a->planRename({1, 24}, "y").ok);
 }
 
+TEST(Rename, LocalsOfAFunctionWithoutAValidNameStillHideGlobals)
+{
+    const auto a = jass::CheckScript("globals\ninteger g = 0\nendglobals\n"
+                                     "function type takes nothing returns nothing\n"
+                                     "local integer v = g\nendfunction\n",
+                                     "n.j", TestApi());
+    EXPECT_EQ(Render(a->diagnostics()), "4:10 L9");
+    const auto plan = a->planRename({2, 9}, "v");
+    EXPECT_FALSE(plan.ok);
+    EXPECT_EQ(plan.reason, "a function has a local 'v' where g is used; it would hide it");
+}
+
 TEST(Dialect, ExtendedFilesAreRecognisedAndNotChecked)
 {
     const auto vjass = jass::CheckScript("globals\ninteger g = 1\nendglobals\nlibrary Tools\n"
@@ -249,6 +261,13 @@ TEST(NoApi, UnknownNamesAreReportedOncePerName)
     EXPECT_EQ(a->diagnostics()[0].message, "unknown name (no API scripts set): 'unit'");
     EXPECT_EQ(a->diagnostics()[1].message, "unknown name (no API scripts set): 'Foo'");
     EXPECT_EQ(a->diagnostics()[2].message.find("unknown name"), std::string::npos);
+
+    // Built-in type names are never unknown names.
+    const auto builtin = jass::CheckScript("function f takes nothing returns nothing\n"
+                                           "set integer = 1\ncall real()\nendfunction\n",
+                                           "m.j", jass::Environment::Empty());
+    EXPECT_EQ(Render(builtin->diagnostics()), "2:5 N1 3:6 N2");
+    EXPECT_EQ(builtin->diagnostics()[0].message, "'integer' is a type, not a variable");
 
     const auto withApi = jass::CheckScript("function f takes nothing returns nothing\ncall Foo()\n"
                                            "call Foo()\nendfunction\n",
