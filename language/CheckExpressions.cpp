@@ -27,6 +27,9 @@ void ChunkChecker::checkAssign(const ExprInfo& e, TypeId target, Rule rule, std:
 
 ExprInfo ChunkChecker::parseExpr()
 {
+    Nest nest(*this);
+    if (nest.tooDeep())
+        return fail(static_cast<std::uint32_t>(m_i));
     ExprInfo l = parseOr();
     while (!m_failed && at(Tok::And)) {
         advance();
@@ -97,6 +100,9 @@ ExprInfo ChunkChecker::parseNot()
 {
     if (!at(Tok::Not))
         return parseSum();
+    Nest nest(*this);
+    if (nest.tooDeep())
+        return fail(static_cast<std::uint32_t>(m_i));
     const auto first = static_cast<std::uint32_t>(m_i);
     advance();
     const ExprInfo o = parseNot();
@@ -181,6 +187,9 @@ ExprInfo ChunkChecker::parseSigned()
 {
     if (!at(Tok::Plus) && !at(Tok::Minus))
         return parsePrimary();
+    Nest nest(*this);
+    if (nest.tooDeep())
+        return fail(static_cast<std::uint32_t>(m_i));
     const auto first = static_cast<std::uint32_t>(m_i);
     const Tok op = kind();
     advance();

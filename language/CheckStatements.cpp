@@ -114,7 +114,8 @@ bool ChunkChecker::parseStatement()
         returns = true;
         break;
     case Tok::Debug:
-        advance();
+        while (at(Tok::Debug))
+            advance();
         switch (kind()) {
         case Tok::Set:
         case Tok::Call:
@@ -122,7 +123,6 @@ bool ChunkChecker::parseStatement()
         case Tok::Loop:
         case Tok::Exitwhen:
         case Tok::Return:
-        case Tok::Debug:
             parseStatement();
             return false; // a debug statement never counts as returning
         default:
@@ -310,9 +310,20 @@ void ChunkChecker::parseCallStatement()
     finishLine();
 }
 
+bool ChunkChecker::tooDeep(const Token& open)
+{
+    if (m_blocks.size() <= kMaxNesting)
+        return false;
+    syntax(Rule::S0, open, "blocks nested deeper than 200 levels are not supported");
+    skipLine();
+    return true;
+}
+
 bool ChunkChecker::parseIf()
 {
     const Token& open = peek();
+    if (tooDeep(open))
+        return false;
     advance();
     m_blocks.push_back({BlockKind::If, index(open)});
     auto condition = [&]() {
@@ -362,6 +373,8 @@ bool ChunkChecker::parseIf()
 bool ChunkChecker::parseLoop()
 {
     const Token& open = peek();
+    if (tooDeep(open))
+        return false;
     advance();
     finishLine();
     m_blocks.push_back({BlockKind::Loop, index(open)});

@@ -29,6 +29,9 @@ inline constexpr std::array<std::string_view, 13> kDialectWords = {
 };
 
 inline constexpr std::uint32_t kMaxCallArguments = 31;
+// Deeper nesting of blocks or expressions is reported instead of parsed, so that a hostile file
+// cannot exhaust the stack of the recursive descent.
+inline constexpr std::uint32_t kMaxNesting = 200;
 inline constexpr std::size_t kMaxNameLength = 3958;
 
 inline TypeId BuiltinType(std::string_view name)
@@ -195,6 +198,7 @@ private:
     void parseCallStatement();
     bool parseIf();
     bool parseLoop();
+    bool tooDeep(const Token& open);
     void parseExitwhen();
     void parseReturn();
     bool closerMatches(Tok closer) const;
@@ -255,6 +259,24 @@ private:
     std::uint32_t m_lastTopReturnToken = 0;
     std::vector<std::string_view> m_laterGlobals; // names the globals block declares further down
     std::vector<ExprInfo> m_args;
+    std::uint32_t m_exprDepth = 0;
+    // Counts one level of expression nesting while it lives; false once too deep.
+    struct Nest
+    {
+        ChunkChecker& c;
+        explicit Nest(ChunkChecker& checker) : c(checker) { ++c.m_exprDepth; }
+        ~Nest() { --c.m_exprDepth; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+        bool tooDeep()
+        {
+            if (c.m_exprDepth <= kMaxNesting)
+                return false;
+            c.syntax(Rule::S0, c.peek(),
+                     "expressions nested deeper than 200 levels are not supported");
+            return true;
+        }
+    };
 };
 
 } // namespace jass::detail

@@ -397,6 +397,35 @@ TEST(Rules, LineBreaksAndPositions)
     });
 }
 
+TEST(Rules, DeepNestingIsReportedNotOverflowed)
+{
+    const std::string parens = "globals\ninteger x = " + std::string(5000, '(') + "1" +
+                               std::string(5000, ')') + "\nendglobals\n";
+    const auto p = jass::CheckScript(parens, "t.j", TestApi());
+    ASSERT_EQ(Render(p->diagnostics()), "2:213 S0");
+    EXPECT_EQ(p->diagnostics()[0].message,
+              "expressions nested deeper than 200 levels are not supported");
+
+    std::string nots = "globals\nboolean b = ";
+    for (int i = 0; i < 5000; ++i)
+        nots += "not ";
+    EXPECT_EQ(
+        Render(jass::CheckScript(nots + "true\nendglobals\n", "t.j", TestApi())->diagnostics()),
+        "2:809 S0");
+
+    std::string ifs(kF);
+    for (int i = 0; i < 300; ++i)
+        ifs += "if true then\n";
+    for (int i = 0; i < 300; ++i)
+        ifs += "endif\n";
+    const auto deep = jass::CheckScript(ifs + "endfunction\n", "t.j", TestApi());
+    ASSERT_FALSE(deep->diagnostics().empty());
+    EXPECT_EQ(Render({deep->diagnostics()[0]}), "202:1 S0");
+
+    const std::string debugs = InF("debug debug debug debug call f()\n");
+    EXPECT_EQ(Render(jass::CheckScript(debugs, "t.j", TestApi())->diagnostics()), "");
+}
+
 TEST(Rules, DiagnosticsCarryRangeClassAndMessage)
 {
     const auto a = jass::CheckScript(InF("local integer i = 1.5 + 2\nlocal code c = function "
