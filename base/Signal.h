@@ -105,6 +105,8 @@ private:
 
     void call(bool reverse, Args&... args) const
     {
+        if (m_state->entries.empty())
+            return;
         // Listeners connected during the call wait for the next one; each listener is held
         // while it runs, so it may disconnect itself.
         const std::shared_ptr<State> state = m_state;

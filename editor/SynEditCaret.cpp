@@ -36,10 +36,14 @@ TBufferCoord TSynEdit::Impl::clampCaret(TBufferCoord pos) const
     const int len = lineLength(pos.Line);
     // Beyond the end of a line the caret may go up to the MaxLeftChar-th cell; within the text
     // it always may, and it stands only on character boundaries.
-    int maxX = len + 1;
-    if (m_options & eoScrollPastEol)
-        maxX += std::max(0, kMaxLeftChar - map.EndCell().Value);
-    pos.Char = map.Boundary(TByteColumn(std::clamp(pos.Char, 1, maxX))).Value;
+    if (pos.Char > len + 1) {
+        int maxX = len + 1;
+        if (m_options & eoScrollPastEol)
+            maxX += std::max(0, kMaxLeftChar - map.EndCell().Value);
+        pos.Char = std::min(pos.Char, maxX);
+        return pos;
+    }
+    pos.Char = map.Boundary(TByteColumn(std::max(pos.Char, 1))).Value;
     return pos;
 }
 

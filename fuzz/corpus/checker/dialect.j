@@ -1,0 +1,5 @@
+library L
+//! textmacro X
+function f takes nothing returns nothing
+endfunction
+endlibrary
