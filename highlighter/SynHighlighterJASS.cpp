@@ -1,6 +1,7 @@
 // The JASS highlighter as a component: its attributes, their roles, and what it tells the editor.
 #include "SynHighlighterJASS.h"
 
+#include "SynHighlighterJASSLexicon.h"
 #include "SynHighlighterJASSStrings.h"
 
 #include <memory>
