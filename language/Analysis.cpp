@@ -509,6 +509,52 @@ RenamePlan Analysis::planRename(Position at, std::string_view newName) const
     return plan;
 }
 
+std::optional<SymbolInfo> Analysis::lookup(std::string_view name) const
+{
+    const std::int64_t id = lookupGlobal(name);
+    if (id < 0)
+        return std::nullopt;
+    return describe(static_cast<std::uint32_t>(id), 0);
+}
+
+std::vector<NameUse> Analysis::namesOnLines(std::uint32_t first, std::uint32_t last) const
+{
+    std::vector<NameUse> out;
+    if (m_chunks.empty() || first == 0 || last < first)
+        return out;
+    // The chunk holding the first line, then on until a chunk starts after the last one.
+    auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), first - 1,
+                               [](std::uint32_t l, const Placed& p) { return l < p.firstLine; });
+    if (it != m_chunks.begin())
+        --it;
+    for (; it != m_chunks.end() && it->firstLine <= last - 1; ++it) {
+        const ChunkResult& c = *it->chunk;
+        LineWalker lines(c.text());
+        RefReader reader = c.refs();
+        Ref r;
+        while (reader.next(r)) {
+            const std::uint32_t line = it->firstLine + lines.advanceTo(r.offset) + 1;
+            if (line < first)
+                continue;
+            if (line > last)
+                break;
+            NameUse use;
+            use.span = {line, static_cast<std::uint32_t>(r.offset - lines.lineStart() + 1),
+                        nameLength(c, r.symbol)};
+            if (r.symbol & kLocalBit) {
+                use.kind = static_cast<SymbolKind>(c.symbol(r.symbol & ~kLocalBit).kind);
+            } else {
+                const GlobalEntry& e = entry(r.symbol);
+                use.kind = static_cast<SymbolKind>(e.rec().kind);
+                use.inApi = e.file != detail::kOpenFile;
+                use.isConstant = e.rec().has(SymbolRecord::kConstant);
+            }
+            out.push_back(use);
+        }
+    }
+    return out;
+}
+
 std::size_t Analysis::memoryUsage() const
 {
     std::size_t bytes = sizeof(*this) + m_chunks.capacity() * sizeof(Placed) +

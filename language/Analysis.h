@@ -91,6 +91,15 @@ struct VisibleName
     std::string signature;
 };
 
+// One use (or the declaration) of a name, with what the name is: for colouring names by kind.
+struct NameUse
+{
+    Span span;
+    SymbolKind kind = SymbolKind::Global;
+    bool inApi = false;
+    bool isConstant = false;
+};
+
 struct RenamePlan
 {
     bool ok = false;
@@ -126,6 +135,10 @@ public:
     // functions declared above the position, and everything the API scripts declare.
     std::vector<VisibleName> visibleNames(Position at) const;
     RenamePlan planRename(Position at, std::string_view newName) const;
+    // A type, global, native or function of this file or the API scripts, by name.
+    std::optional<SymbolInfo> lookup(std::string_view name) const;
+    // Every name the checker resolved on lines [first, last] (1-based), in text order.
+    std::vector<NameUse> namesOnLines(std::uint32_t first, std::uint32_t last) const;
 
     // Bytes held by this result's tables (chunks shared with an older result count in both).
     std::size_t memoryUsage() const;

@@ -154,6 +154,33 @@ TEST_F(Navigation, OutlineInFileOrder)
                    "15:10 function Other takes nothing returns nothing\n");
 }
 
+TEST_F(Navigation, LookupByNameAndNamesOnLines)
+{
+    const auto add = a->lookup("Add");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->kind, jass::SymbolKind::Function);
+    EXPECT_EQ(add->parameters.size(), 2u);
+    const auto api = a->lookup("ApiLog");
+    ASSERT_TRUE(api);
+    EXPECT_TRUE(api->inApi);
+    EXPECT_FALSE(a->lookup("amount")); // a parameter is no global name
+    EXPECT_FALSE(a->lookup("Nowhere"));
+
+    // Lines 11 to 13 of Bump: the local u, its uses, Add, rate and total, in text order.
+    std::string out;
+    for (const jass::NameUse& n : a->namesOnLines(11, 13))
+        out += std::to_string(n.span.line) + ':' + std::to_string(n.span.column) + ' ' +
+               std::string(jass::SymbolKindName(n.kind)) + (n.inApi ? " api" : "") + '\n';
+    EXPECT_EQ(out, "11:19 local\n"
+                   "11:23 function\n"
+                   "11:30 global\n"
+                   "12:9 global\n"
+                   "12:17 global\n"
+                   "12:25 local\n"
+                   "13:10 function\n"
+                   "13:14 local\n");
+}
+
 TEST_F(Navigation, RenamePlans)
 {
     const auto local = a->planRename({6, 19}, "count");
