@@ -51,9 +51,9 @@ bool CompletionEngine::windowVisible() const
 std::string_view CompletionEngine::ShownEntry(int index) const
 {
     const int line = m_list.LineNumber(index);
-    if (!m_itemList.Has(line))
+    if (!items().Has(line))
         return {};
-    return m_itemList.Get(line);
+    return items().Get(line);
 }
 
 void CompletionEngine::Execute()
@@ -70,6 +70,25 @@ void CompletionEngine::Execute()
 
 void CompletionEngine::Open(std::string_view word)
 {
+    // The extra entries of this opening come after the word lists' own, line for line.
+    m_extras = false;
+    if (m_extraProvider) {
+        std::vector<CompletionExtra> extras = m_extraProvider();
+        if (!extras.empty()) {
+            m_extraItems = m_itemList;
+            m_extraInserts = m_insertList;
+            // An item list longer than the insert list would pair the extras wrongly: the
+            // inserts are padded to the items' length, those lines stay without an insert.
+            m_padding = {m_extraInserts.Count(), m_extraItems.Count()};
+            while (m_extraInserts.Count() < m_extraItems.Count())
+                m_extraInserts.Add({});
+            for (CompletionExtra& e : extras) {
+                m_extraItems.Add(std::move(e.Item));
+                m_extraInserts.Add(std::move(e.Insert));
+            }
+            m_extras = true;
+        }
+    }
     m_currentWord.assign(word);
     refilter();
     if (m_window != nullptr)
@@ -78,7 +97,7 @@ void CompletionEngine::Open(std::string_view word)
 
 void CompletionEngine::refilter()
 {
-    m_list.Filter(m_itemList.Lines(), m_currentWord, m_options);
+    m_list.Filter(items().Lines(), m_currentWord, m_options);
 }
 
 void CompletionEngine::listChanged()
@@ -181,7 +200,8 @@ void CompletionEngine::Scrolled(int topRow)
 void CompletionEngine::Accept()
 {
     const int line = m_list.SelectedLineNumber();
-    const bool available = m_useInsertList ? m_insertList.Has(line) : m_itemList.Has(line);
+    const bool padded = m_extras && line >= m_padding.first && line < m_padding.second;
+    const bool available = m_useInsertList ? inserts().Has(line) && !padded : items().Has(line);
     if (m_editor == nullptr || !available) {
         // Nothing to take: the typed word stays as it was.
         Close();
@@ -190,8 +210,8 @@ void CompletionEngine::Accept()
         return;
     }
     const std::string text =
-        m_useInsertList ? m_insertList.Get(line)
-                        : std::string(MatchText(m_itemList.Get(line), m_options.usePrettyText));
+        m_useInsertList ? inserts().Get(line)
+                        : std::string(MatchText(items().Get(line), m_options.usePrettyText));
 
     {
         // Exactly the word left of the caret is replaced, whatever selection mode is set.

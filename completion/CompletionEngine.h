@@ -9,9 +9,11 @@
 #include "WordList.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace syn {
 
@@ -31,6 +33,13 @@ public:
     virtual void CloseList() = 0;
     // Moves the keyboard focus to the list's scroll bar.
     virtual void FocusScrollBar() = 0;
+};
+
+// An entry offered after the word lists' own: the line the list shows and the line inserted.
+struct CompletionExtra
+{
+    std::string Item;
+    std::string Insert;
 };
 
 class CompletionEngine
@@ -65,6 +74,12 @@ public:
     WordList& InsertList() { return m_insertList; }
     const WordList& InsertList() const { return m_insertList; }
     const CompletionList& List() const { return m_list; }
+    // Entries asked for at each opening and offered after the word lists' (the names the script
+    // declares); none when no provider is set or it gives none.
+    void SetExtraEntries(std::function<std::vector<CompletionExtra>()> provider)
+    {
+        m_extraProvider = std::move(provider);
+    }
     const std::string& CurrentWord() const { return m_currentWord; }
     // The full entry shown in row `index` of the shown list; empty when there is none.
     std::string_view ShownEntry(int index) const;
@@ -110,8 +125,18 @@ private:
     bool m_useInsertList = true;
     TShortCut m_shortCut = syn::ShortCut(VK_SPACE, TShiftState::Ctrl);
 
+    // The word lists, and the lists of one opening with the extra entries after them.
+    const WordList& items() const { return m_extras ? m_extraItems : m_itemList; }
+    const WordList& inserts() const { return m_extras ? m_extraInserts : m_insertList; }
+
     WordList m_itemList;
     WordList m_insertList;
+    std::function<std::vector<CompletionExtra>()> m_extraProvider;
+    bool m_extras = false;
+    WordList m_extraItems;
+    WordList m_extraInserts;
+    std::pair<int, int> m_padding{0, 0}; // insert lines added only to pair the extras
+
     CompletionList m_list;
     std::string m_currentWord;
     WheelAccumulator m_wheel;

@@ -120,6 +120,9 @@ public:
     // view; the selection does not change.
     void SetCaretXY(TBufferCoord pos);
     void SetCaretX(int x);
+    // Moves the caret there with nothing selected and brings its line to about the middle of the
+    // window when it is out of view (a jump to a declaration or a problem).
+    void GotoPosition(TBufferCoord pos);
     // Moves the caret and collapses or extends the selection, as a mouse click or drag does.
     void MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool extend);
     TBufferCoord BlockBegin() const; // selection start: the end point that comes first
@@ -131,6 +134,10 @@ public:
     bool SelAvail() const;
     std::string SelText() const;            // lines joined by CR LF
     void SetSelText(std::string_view text); // replaces the selection, one undo step
+    // Replaces each span [from, to) of one line by the same text, as one undo step (renaming a
+    // symbol). Spans must not overlap; the caret keeps its place in the text.
+    void ReplaceSpans(const std::vector<std::pair<TBufferCoord, TBufferCoord>>& spans,
+                      std::string_view text);
     void SelectAll();
     // Selects the word at pos by the highlighter's identifier characters (double-click).
     void SelectWordAt(TBufferCoord pos);

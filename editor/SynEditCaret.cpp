@@ -300,6 +300,16 @@ void TSynEdit::SetCaretX(int x)
     SetCaretXY({x, m_impl->m_caret.Line});
 }
 
+void TSynEdit::GotoPosition(TBufferCoord pos)
+{
+    auto sc = m_impl->scope();
+    auto& d = *m_impl;
+    pos = d.clampCaret(pos);
+    d.scrollLineToMiddle(pos.Line);
+    d.setCaret(pos);
+    d.collapseAtCaret();
+}
+
 void TSynEdit::MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool extend)
 {
     auto sc = m_impl->scope();

@@ -388,6 +388,32 @@ void TSynEdit::SetSelText(std::string_view text)
     d.replaceSelection(NormalizeLineBreaks(text), d.m_selectionMode, reason);
 }
 
+void TSynEdit::ReplaceSpans(const std::vector<std::pair<TBufferCoord, TBufferCoord>>& spans,
+                            std::string_view text)
+{
+    if (m_impl->m_readOnly || spans.empty())
+        return;
+    auto sc = m_impl->scope();
+    auto& d = *m_impl;
+    std::vector<std::pair<TBufferCoord, TBufferCoord>> sorted = spans;
+    std::sort(sorted.begin(), sorted.end());
+    // Last to first, so that the earlier spans keep their columns; the caret moves with the
+    // text that stood before it on its line.
+    TBufferCoord caret = d.m_caret;
+    const Impl::UpdateBlock update(d);
+    const UndoBlock block(d.m_lines);
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
+        const auto [from, to] = *it;
+        d.editText(from, to, text, TSynChangeReason::crReplace);
+        if (caret.Line == from.Line && caret.Char >= to.Char)
+            caret.Char += static_cast<int>(text.size()) - (to.Char - from.Char);
+        else if (caret.Line == from.Line && caret.Char > from.Char)
+            caret.Char = from.Char;
+    }
+    d.setCaret(caret);
+    d.collapseAtCaret();
+}
+
 void TSynEdit::SelectAll()
 {
     auto sc = m_impl->scope();

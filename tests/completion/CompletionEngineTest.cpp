@@ -310,6 +310,40 @@ TEST_F(Completion, AcceptingReplacesOnlyTheWordInEverySelectionMode)
     }
 }
 
+TEST_F(Completion, ExtraEntriesComeAfterTheWordListsAndPairWithTheirOwnInserts)
+{
+    int asked = 0;
+    engine.SetExtraEntries([&] {
+        ++asked;
+        return std::vector<syn::CompletionExtra>{{"nothing\tCreepCamp\t(integer n)", "CreepCamp("},
+                                                 {"integer\tcreepTotal\t", "creepTotal"}};
+    });
+    openAt("call Cre");
+    EXPECT_EQ(asked, 1);
+    // The word lists' entries first, in their order, then the extras that match.
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 3, 4, 5, 7, 8}));
+    engine.KeyDown(syn::VK_END, TShiftState::None);
+    engine.KeyDown(syn::VK_RETURN, TShiftState::None);
+    EXPECT_EQ(text(), "call creepTotal");
+
+    // The insert list is one line short: the item paired with no insert line still inserts
+    // nothing, although the extras' inserts come after it.
+    window = FakeWindow{};
+    beep.count = 0;
+    openAt("set x = C");
+    engine.KeyPress('l');
+    ASSERT_EQ(shown(), (std::vector<int>{6}));
+    engine.KeyDown(syn::VK_RETURN, TShiftState::None);
+    EXPECT_EQ(text(), "set x = Cl");
+    EXPECT_EQ(beep.count, 1);
+
+    // Without a provider the list is exactly the word lists'.
+    engine.SetExtraEntries(nullptr);
+    window = FakeWindow{};
+    openAt("call Cre");
+    EXPECT_EQ(shown(), (std::vector<int>{0, 1, 3, 4, 5}));
+}
+
 TEST_F(Completion, AcceptingIsOneUndoStep)
 {
     openAt("call Cre");

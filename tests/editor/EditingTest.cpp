@@ -194,3 +194,22 @@ TEST(Editing, StartsFromAnEmptyList)
 
 } // namespace
 } // namespace syn::test
+
+namespace syn::test {
+namespace {
+
+TEST(ReplaceSpans, ReplacesEverySpanAsOneUndoStep)
+{
+    TSynEdit editor;
+    Load(editor, "set a = a + ab\ncall f(a|)\nab a");
+    const std::vector<std::pair<TBufferCoord, TBufferCoord>> spans = {
+        {{5, 1}, {6, 1}}, {{9, 1}, {10, 1}}, {{8, 2}, {9, 2}}, {{4, 3}, {5, 3}}};
+    editor.ReplaceSpans(spans, "count");
+    EXPECT_EQ(Render(editor), "set count = count + ab\ncall f(count|)\nab count");
+    editor.Undo();
+    EXPECT_EQ(editor.Lines().Text(), "set a = a + ab\r\ncall f(a)\r\nab a\r\n");
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+} // namespace
+} // namespace syn::test
