@@ -2,6 +2,8 @@
 #include "uMain.h"
 
 #include "ErrorGuard.h"
+#include "OutlineDock.h"
+#include "ProblemsDock.h"
 #include "QtBeep.h"
 #include "QtClipboard.h"
 #include "SynEditFonts.h"
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -51,6 +54,20 @@ const TMenuBinding kMenuBindings[] = {
     {"N5", &TForm1::N5, nullptr},
     {"Find1", &TForm1::Find1, &TForm1::Find1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"ShowProblems1", &TForm1::ShowProblems1, &TForm1::ShowProblems1Click},
+    {"ShowOutline1", &TForm1::ShowOutline1, &TForm1::ShowOutline1Click},
+    {"N7", &TForm1::N7, nullptr},
+    {"ColourNames1", &TForm1::ColourNames1, &TForm1::ColourNames1Click},
+    {"NextProblem1", &TForm1::NextProblem1, &TForm1::NextProblem1Click},
+    {"PreviousProblem1", &TForm1::PreviousProblem1, &TForm1::PreviousProblem1Click},
+    {"N8", &TForm1::N8, nullptr},
+    {"GoToDefinition1", &TForm1::GoToDefinition1, &TForm1::GoToDefinition1Click},
+    {"Back1", &TForm1::Back1, &TForm1::Back1Click},
+    {"FindReferences1", &TForm1::FindReferences1, &TForm1::FindReferences1Click},
+    {"RenameSymbol1", &TForm1::RenameSymbol1, &TForm1::RenameSymbol1Click},
+    {"N9", &TForm1::N9, nullptr},
+    {"CallTip1", &TForm1::CallTip1, &TForm1::CallTip1Click},
+    {"ApiScripts1", &TForm1::ApiScripts1, &TForm1::ApiScripts1Click},
 };
 
 const TMenuBinding* findBinding(std::string_view name)
@@ -81,10 +98,14 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
         m_ownBeep = std::make_unique<ui::QtBeep>();
     if (!desktop.Clipboard)
         m_ownClipboard = std::make_unique<ui::QtClipboard>();
+    if (!desktop.ToolDialogs)
+        m_ownToolDialogs = std::make_unique<ui::QtToolDialogs>(
+            this, desktop.FileDialogs ? *desktop.FileDialogs : *m_ownFileDialogs);
     m_fileDialogs = desktop.FileDialogs ? desktop.FileDialogs : m_ownFileDialogs.get();
     m_boxes = desktop.MessageBoxes ? desktop.MessageBoxes : m_ownBoxes.get();
     m_beep = desktop.Beep ? desktop.Beep : m_ownBeep.get();
     m_clipboard = desktop.Clipboard ? desktop.Clipboard : m_ownClipboard.get();
+    m_toolDialogs = desktop.ToolDialogs ? desktop.ToolDialogs : m_ownToolDialogs.get();
 
     // The window.
     setObjectName(QStringLiteral("Form1"));
@@ -129,6 +150,29 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
 
     m_document = std::make_unique<app::TDocument>(SynEdit1->Editor(), *m_fileDialogs, *m_boxes,
                                                   OpenDialog1, SaveDialog1);
+    m_language = new app::TLanguageFeatures(*this, *SynEdit1, *m_document, *SynCmpPrp,
+                                            {m_toolDialogs, m_boxes, m_beep});
+    // The panels' own show/hide (their close buttons) keeps the View menu's ticks right.
+    connect(m_language->Problems(), &QDockWidget::visibilityChanged, ShowProblems1,
+            [this] { ShowProblems1->setChecked(!m_language->Problems()->isHidden()); });
+    connect(m_language->Outline(), &QDockWidget::visibilityChanged, ShowOutline1,
+            [this] { ShowOutline1->setChecked(!m_language->Outline()->isHidden()); });
+    ShowProblems1->setChecked(true);
+    ShowOutline1->setChecked(false);
+    connect(m_language, &app::TLanguageFeatures::statusChanged, this,
+            [this] { updateStatusBar(); });
+    connect(m_language, &app::TLanguageFeatures::apiScriptsChanged, this,
+            [](const QStringList& files) {
+                QSettings settings(QStringLiteral("Valdrenn"), QStringLiteral("jass-edit"));
+                settings.setValue(QStringLiteral("apiScripts"), files);
+            });
+    {
+        const QSettings settings(QStringLiteral("Valdrenn"), QStringLiteral("jass-edit"));
+        std::vector<std::string> files;
+        for (const QString& file : settings.value(QStringLiteral("apiScripts")).toStringList())
+            files.push_back(file.toLocal8Bit().toStdString());
+        m_language->Checker().SetApiScripts(std::move(files));
+    }
     createStatusBar();
     connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this] { updateStatusBar(); });
     m_documentChanged = m_document->OnChanged.Connect([this] { updateStatusBar(); });
@@ -180,6 +224,12 @@ void TForm1::createMenu()
     };
     File1 = addMenu("File1", app::strings::kFileMenuCaption, app::strings::kFileMenu);
     Edit1 = addMenu("Edit1", app::strings::kEditMenuCaption, app::strings::kEditMenu);
+    View1 = addMenu("View1", app::strings::kViewMenuCaption, app::strings::kViewMenu);
+    Navigate1 =
+        addMenu("Navigate1", app::strings::kNavigateMenuCaption, app::strings::kNavigateMenu);
+    Tools1 = addMenu("Tools1", app::strings::kToolsMenuCaption, app::strings::kToolsMenu);
+    for (QAction* toggle : {ShowProblems1, ShowOutline1, ColourNames1})
+        toggle->setCheckable(true);
 }
 
 void TForm1::createStatusBar()
@@ -190,10 +240,14 @@ void TForm1::createStatusBar()
     m_statusModified = new QLabel(bar);
     m_statusFile = new QLabel(bar);
     m_statusFile->setTextFormat(Qt::PlainText);
+    m_statusCheck = new QLabel(bar);
+    m_statusCheck->setObjectName(QStringLiteral("CheckStatus"));
+    m_statusCheck->setTextFormat(Qt::PlainText);
     bar->addWidget(m_statusCaret);
     bar->addWidget(m_statusMode);
     bar->addWidget(m_statusModified);
     bar->addWidget(m_statusFile, 1);
+    bar->addPermanentWidget(m_statusCheck);
 }
 
 void TForm1::updateStatusBar()
@@ -209,6 +263,8 @@ void TForm1::updateStatusBar()
     const std::string& fileName = m_document->FileName();
     m_statusFile->setText(fileName.empty() ? QString::fromLatin1(app::strings::kUntitled)
                                            : ui::FromLocalBytes(fileName));
+    if (m_language != nullptr)
+        m_statusCheck->setText(m_language->StatusText());
 }
 
 // --- Start-up ---
@@ -352,4 +408,61 @@ void TForm1::ReplaceDialog1ReplaceClick()
                                   ReplaceDialog1->ReplaceText(), ReplaceDialog1->Options(),
                                   *m_beep);
     });
+}
+
+// --- View, Navigate and Tools ---
+
+void TForm1::ShowProblems1Click()
+{
+    m_language->Problems()->setVisible(ShowProblems1->isChecked());
+}
+
+void TForm1::ShowOutline1Click()
+{
+    m_language->Outline()->setVisible(ShowOutline1->isChecked());
+}
+
+void TForm1::ColourNames1Click()
+{
+    guarded([this] { m_language->SetColourNamesByKind(ColourNames1->isChecked()); });
+}
+
+void TForm1::NextProblem1Click()
+{
+    guarded([this] { m_language->NextProblem(); });
+}
+
+void TForm1::PreviousProblem1Click()
+{
+    guarded([this] { m_language->PreviousProblem(); });
+}
+
+void TForm1::GoToDefinition1Click()
+{
+    guarded([this] { m_language->GoToDefinition(); });
+}
+
+void TForm1::Back1Click()
+{
+    guarded([this] { m_language->Back(); });
+}
+
+void TForm1::FindReferences1Click()
+{
+    guarded([this] { m_language->FindReferences(); });
+}
+
+void TForm1::RenameSymbol1Click()
+{
+    guarded([this] { m_language->RenameSymbol(); });
+}
+
+void TForm1::CallTip1Click()
+{
+    guarded([this] { m_language->ShowCallTip(); });
+}
+
+void TForm1::ApiScripts1Click()
+{
+    guarded([this] { m_language->EditApiScripts(); });
 }

@@ -4,11 +4,13 @@
 #include "Document.h"
 #include "FileDialogs.h"
 #include "FindReplaceDialogs.h"
+#include "LanguageFeatures.h"
 #include "MessageBoxes.h"
 #include "SynCompletionProposal.h"
 #include "SynEditPlatform.h"
 #include "SynEditView.h"
 #include "SynHighlighterJASS.h"
+#include "ToolDialogs.h"
 
 #include <QMainWindow>
 
@@ -27,6 +29,7 @@ struct TDesktop
     ui::IMessageBoxes* MessageBoxes = nullptr;
     syn::IBeep* Beep = nullptr;
     syn::IClipboard* Clipboard = nullptr;
+    ui::IToolDialogs* ToolDialogs = nullptr;
 };
 
 class TForm1 : public QMainWindow
@@ -40,6 +43,7 @@ public:
     // The full name of the file the text belongs to; empty for an untitled text.
     const std::string& CurrentFileName() const { return m_document->FileName(); }
     app::TDocument& Document() const { return *m_document; }
+    app::TLanguageFeatures& Language() const { return *m_language; }
     syn::TSynJASSSyn* Highlighter() const { return m_highlighter.get(); }
     ui::IMessageBoxes& MessageBoxes() const { return *m_boxes; }
 
@@ -65,6 +69,23 @@ public:
     QAction* N5 = nullptr;
     QAction* Find1 = nullptr;
     QAction* Replace1 = nullptr;
+    QMenu* View1 = nullptr;
+    QAction* ShowProblems1 = nullptr;
+    QAction* ShowOutline1 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* ColourNames1 = nullptr;
+    QMenu* Navigate1 = nullptr;
+    QAction* NextProblem1 = nullptr;
+    QAction* PreviousProblem1 = nullptr;
+    QAction* N8 = nullptr;
+    QAction* GoToDefinition1 = nullptr;
+    QAction* Back1 = nullptr;
+    QAction* FindReferences1 = nullptr;
+    QAction* RenameSymbol1 = nullptr;
+    QAction* N9 = nullptr;
+    QAction* CallTip1 = nullptr;
+    QMenu* Tools1 = nullptr;
+    QAction* ApiScripts1 = nullptr;
     ui::TFileDialog OpenDialog1;
     ui::TFileDialog SaveDialog1;
     ui::TFindDialog* FindDialog1 = nullptr;
@@ -86,6 +107,17 @@ public slots:
     void Replace1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
+    void ShowProblems1Click();
+    void ShowOutline1Click();
+    void ColourNames1Click();
+    void NextProblem1Click();
+    void PreviousProblem1Click();
+    void GoToDefinition1Click();
+    void Back1Click();
+    void FindReferences1Click();
+    void RenameSymbol1Click();
+    void CallTip1Click();
+    void ApiScripts1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,13 +133,16 @@ private:
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
     std::unique_ptr<syn::IBeep> m_ownBeep;
     std::unique_ptr<syn::IClipboard> m_ownClipboard;
+    std::unique_ptr<ui::IToolDialogs> m_ownToolDialogs;
     ui::IFileDialogs* m_fileDialogs;
     ui::IMessageBoxes* m_boxes;
     syn::IBeep* m_beep;
     syn::IClipboard* m_clipboard;
+    ui::IToolDialogs* m_toolDialogs;
 
     std::unique_ptr<syn::TSynJASSSyn> m_highlighter;
     std::unique_ptr<app::TDocument> m_document;
+    app::TLanguageFeatures* m_language = nullptr;
     syn::TConnection m_documentChanged;
     app::TDataPaths m_dataPaths{{""}};
     bool m_placed = false;
@@ -116,4 +151,5 @@ private:
     QLabel* m_statusMode = nullptr;
     QLabel* m_statusModified = nullptr;
     QLabel* m_statusFile = nullptr;
+    QLabel* m_statusCheck = nullptr;
 };

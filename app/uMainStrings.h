@@ -42,11 +42,54 @@ inline constexpr TMenuEntry kEditMenu[] = {
     {"Replace1", "R&eplace...", 0},
 };
 
+inline constexpr const char* kViewMenuCaption = "&View";
+inline constexpr TMenuEntry kViewMenu[] = {
+    {"ShowProblems1", "&Problems", 0},
+    {"ShowOutline1", "&Outline", 0},
+    {"N7", "-", 0},
+    {"ColourNames1", "&Colour names by kind", 0},
+};
+
+inline constexpr const char* kNavigateMenuCaption = "&Navigate";
+// F8, Shift+F8, F12, Alt+Left, Shift+F12, F2 and Ctrl+Shift+Space: none is in the editor's key map.
+inline constexpr TMenuEntry kNavigateMenu[] = {
+    {"NextProblem1", "&Next Problem", 119},
+    {"PreviousProblem1", "&Previous Problem", 8311},
+    {"N8", "-", 0},
+    {"GoToDefinition1", "Go to &Definition", 123},
+    {"Back1", "&Back", 32805},
+    {"FindReferences1", "Find &References", 8315},
+    {"RenameSymbol1", "Re&name Symbol...", 113},
+    {"N9", "-", 0},
+    {"CallTip1", "&Call Tip", 24608},
+};
+
+inline constexpr const char* kToolsMenuCaption = "&Tools";
+inline constexpr TMenuEntry kToolsMenu[] = {
+    {"ApiScripts1", "&API Scripts...", 0},
+};
+
 // The status bar.
 inline constexpr const char* kCaretPosition = "Ln %1, Col %2";
 inline constexpr const char* kInsertMode = "Insert";
 inline constexpr const char* kOverwriteMode = "Overwrite";
 inline constexpr const char* kModified = "Modified";
 inline constexpr const char* kUntitled = "Untitled";
+
+// The language features: status bar, Problems panel notes, references, rename.
+inline constexpr const char* kNoErrors = "No errors";
+inline constexpr const char* kOneError = "1 error";
+inline constexpr const char* kErrors = "%1 errors";
+inline constexpr const char* kWarnings = ", %1 warnings";
+inline constexpr const char* kNoApiScriptsShort = " (no API scripts set)";
+inline constexpr const char* kNotCheckedShort = "Not checked: extended dialect";
+inline constexpr const char* kNotChecked = "Not checked: ";
+inline constexpr const char* kNoApiScriptsNote =
+    "No API scripts set: each name the file does not declare is reported once, as \"unknown name "
+    "(no API scripts set)\". Set them with Tools, API Scripts.";
+inline constexpr const char* kApiScriptProblem = "API scripts: ";
+inline constexpr const char* kReferencesOf = "%1: %2 references";
+inline constexpr const char* kCannotRenameApi = "%1 is declared in %2; API names cannot be renamed";
+inline constexpr const char* kCannotRename = "Cannot rename: %1";
 
 } // namespace app::strings

@@ -23,6 +23,36 @@ inline constexpr const char* kReplaceButton = "&Replace";
 inline constexpr const char* kReplaceAllButton = "Replace &All";
 inline constexpr const char* kCancel = "Cancel";
 
+// The docks: problems, outline, references.
+inline constexpr const char* kProblemsTitle = "Problems";
+inline constexpr const char* kProblemLine = "Line";
+inline constexpr const char* kProblemColumn = "Col";
+inline constexpr const char* kProblemRule = "Rule";
+inline constexpr const char* kProblemMessage = "Message";
+inline constexpr const char* kOutlineTitle = "Outline";
+inline constexpr const char* kOutlineFilter = "Filter";
+inline constexpr const char* kOutlineName = "Name";
+inline constexpr const char* kOutlineKind = "Kind";
+inline constexpr const char* kReferencesTitle = "References";
+inline constexpr const char* kReferencesPlace = "Place";
+inline constexpr const char* kReferencesText = "Text";
+
+// The API scripts dialog.
+inline constexpr const char* kApiScriptsCaption = "API Scripts";
+inline constexpr const char* kApiScriptsHint =
+    "The game's API scripts the open script is checked against, in checking order "
+    "(for example common.j, then Blizzard.j; common.ai for AI scripts). With none set, "
+    "common.j, Blizzard.j and common.ai in the working directory are used when there.";
+inline constexpr const char* kApiScriptsAdd = "&Add...";
+inline constexpr const char* kApiScriptsRemove = "&Remove";
+inline constexpr const char* kApiScriptsUp = "Move &Up";
+inline constexpr const char* kApiScriptsDown = "Move &Down";
+inline constexpr const char* kOk = "OK";
+
+// The rename dialog.
+inline constexpr const char* kRenameCaption = "Rename Symbol";
+inline constexpr const char* kRenameLabel = "New &name for %1:";
+
 // The scroll hint: the top line and the last line the view holds.
 inline constexpr const char* kScrollHint = "%1 - %2";
 

@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 struct Desktop
@@ -101,6 +103,19 @@ private slots:
         row("Edit1", 6, "N5", "", "");
         row("Edit1", 7, "Find1", "&Find...", "");
         row("Edit1", 8, "Replace1", "R&eplace...", "");
+        // The language features' menus come after the two described ones; none of their keys
+        // is one of the editor's key map.
+        row("View1", 0, "ShowProblems1", "&Problems", "");
+        row("View1", 1, "ShowOutline1", "&Outline", "");
+        row("View1", 3, "ColourNames1", "&Colour names by kind", "");
+        row("Navigate1", 0, "NextProblem1", "&Next Problem", "F8");
+        row("Navigate1", 1, "PreviousProblem1", "&Previous Problem", "Shift+F8");
+        row("Navigate1", 3, "GoToDefinition1", "Go to &Definition", "F12");
+        row("Navigate1", 4, "Back1", "&Back", "Alt+Left");
+        row("Navigate1", 5, "FindReferences1", "Find &References", "Shift+F12");
+        row("Navigate1", 6, "RenameSymbol1", "Re&name Symbol...", "F2");
+        row("Navigate1", 8, "CallTip1", "&Call Tip", "Shift+Ctrl+Space");
+        row("Tools1", 0, "ApiScripts1", "&API Scripts...", "");
     }
 
     void menuTreeHasCaptionsSeparatorsAndShortcuts()
@@ -114,12 +129,17 @@ private slots:
         Desktop desktop;
         TForm1 form(desktop.seams());
         const QList<QAction*> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 5);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&View"));
+        QCOMPARE(menus[3]->text(), QStringLiteral("&Navigate"));
+        QCOMPARE(menus[4]->text(), QStringLiteral("&Tools"));
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
-        QCOMPARE(popup->actions().size(), menu == u"File1" ? 7 : 9);
+        const std::map<QString, qsizetype> sizes = {
+            {"File1", 7}, {"Edit1", 9}, {"View1", 4}, {"Navigate1", 9}, {"Tools1", 1}};
+        QCOMPARE(popup->actions().size(), sizes.at(menu));
         QAction* action = popup->actions().at(index);
         QCOMPARE(action->objectName(), name);
         QVERIFY(action->isEnabled());

@@ -98,6 +98,39 @@ std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
     return runs;
 }
 
+void ApplyColourSpans(std::vector<TextRun>& runs, const std::vector<ColourSpan>& spans)
+{
+    if (spans.empty())
+        return;
+    std::vector<TextRun> out;
+    out.reserve(runs.size() + 2 * spans.size());
+    for (TextRun& run : runs) {
+        int at = run.Column;
+        const int end = run.EndColumn();
+        // The run cut at every span border inside it; each piece takes a span's colour.
+        while (at < end) {
+            int next = end;
+            syn::TColor colour = syn::clNone;
+            for (const ColourSpan& span : spans) {
+                if (span.Begin <= at && at < span.End) {
+                    colour = span.Colour;
+                    next = std::min(next, span.End);
+                } else if (span.Begin > at) {
+                    next = std::min(next, span.Begin);
+                }
+            }
+            TextRun piece = run;
+            piece.Column = at;
+            piece.Text = run.Text.mid(at - run.Column, next - at);
+            if (colour != syn::clNone && !run.Selected)
+                piece.Foreground = colour;
+            out.push_back(std::move(piece));
+            at = next;
+        }
+    }
+    runs = std::move(out);
+}
+
 int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth)
 {
     return syn::TLineMap(text, codec, tabWidth).EndCell().Value;

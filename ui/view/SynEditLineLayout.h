@@ -57,6 +57,18 @@ struct LineLayoutRequest
 std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
                                 syn::TSynCustomHighlighter* highlighter);
 
+// A foreground colour for display columns [Begin, End).
+struct ColourSpan
+{
+    int Begin = 0;
+    int End = 0;
+    syn::TColor Colour = syn::clNone;
+};
+
+// Draws the spans' colours over the runs' own, cutting runs where a span starts or ends; a
+// selected run keeps the selection's colours.
+void ApplyColourSpans(std::vector<TextRun>& runs, const std::vector<ColourSpan>& spans);
+
 // The display column just after the line's last character.
 int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth);
 

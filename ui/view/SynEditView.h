@@ -73,9 +73,27 @@ public:
     // handlers and key map of the core, then typing. Returns whether the key was used.
     bool HandleKey(const QKeyEvent& event);
 
+    // What the mouse resting on a text position shows after the messages of the marks there
+    // (the declaration of the name under it); empty for nothing.
+    std::function<QString(syn::TBufferCoord)> HoverText;
+    // Colours drawn over the highlighter's for byte spans [StartChar, EndChar) of a line (names
+    // coloured by kind); the highlighter's attributes stay as they are.
+    struct NameColour
+    {
+        int StartChar = 1;
+        int EndChar = 1;
+        syn::TColor Colour = syn::clNone;
+    };
+    std::function<std::vector<NameColour>(int line)> NameColours;
+    // The text of the tooltip for a point of the viewport: the marks' messages there, then the
+    // hover text. Empty when there is nothing to show.
+    QString ToolTipAt(QPoint viewportPos) const;
+
 signals:
     // The core's status changes (scCaretX, scModified, ...), for status bars and pop-ups.
     void statusChanged(quint16 changes);
+    // Ctrl and a click on a text position: the caret went there (go to definition).
+    void ctrlClicked(syn::TBufferCoord pos);
 
 protected:
     bool event(QEvent* event) override;
@@ -93,6 +111,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void timerEvent(QTimerEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

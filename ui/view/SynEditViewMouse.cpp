@@ -5,7 +5,9 @@
 #include "SynEditViewInternal.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWheelEvent>
 
 namespace ui {
@@ -13,6 +15,40 @@ namespace ui {
 using namespace viewdetail;
 
 // --- Mouse and wheel ---
+
+QString SynEditView::ToolTipAt(QPoint viewportPos) const
+{
+    if (viewportPos.x() < TextOffset())
+        return {};
+    const syn::TBufferCoord at = PixelsToBuffer(viewportPos);
+    QStringList parts;
+    for (const syn::TSynDecoration* mark : m_editor->Decorations().OnLine(at.Line)) {
+        if (mark->Message.empty() || at.Char < mark->StartChar || at.Char >= mark->EndChar)
+            continue;
+        parts.push_back(QString::fromStdString(mark->Message));
+    }
+    if (HoverText) {
+        const QString declaration = HoverText(at);
+        if (!declaration.isEmpty())
+            parts.push_back(declaration);
+    }
+    return parts.join(QLatin1Char('\n'));
+}
+
+bool SynEditView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        QString text;
+        guarded([&] { text = ToolTipAt(help->pos()); });
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
 
 void SynEditView::mousePressEvent(QMouseEvent* event)
 {
@@ -31,6 +67,12 @@ void SynEditView::mousePressEvent(QMouseEvent* event)
         const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
         m_pressPos = pos;
         m_lastMousePos = pos;
+        if (!inGutter && event->modifiers() == Qt::ControlModifier) {
+            editor.MoveCaretAndSelection(editor.CaretXY(), target, false);
+            m_mouseMode = MouseMode::None;
+            emit ctrlClicked(editor.CaretXY());
+            return;
+        }
         if (!extend && !inGutter && (editor.Options() & syn::eoDragDropEditing) &&
             editor.SelAvail() && editor.IsPointInSelection(target)) {
             m_mouseMode = MouseMode::DragPending;

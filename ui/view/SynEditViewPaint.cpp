@@ -74,7 +74,15 @@ std::vector<TextRun> SynEditView::LineRuns(int line) const
     request.Selection = SelectionColumns(line);
     request.TabWidth = editor.TabWidth();
     request.Codec = editor.Codec();
-    return LayoutLine(request, editor.Highlighter());
+    std::vector<TextRun> runs = LayoutLine(request, editor.Highlighter());
+    if (NameColours) {
+        std::vector<ColourSpan> spans;
+        for (const NameColour& c : NameColours(line))
+            spans.push_back({editor.CharToDisplayColumn(line, c.StartChar),
+                             editor.CharToDisplayColumn(line, c.EndChar), c.Colour});
+        ApplyColourSpans(runs, spans);
+    }
+    return runs;
 }
 
 void SynEditView::paintEvent(QPaintEvent* event)

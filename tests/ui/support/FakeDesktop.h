@@ -5,6 +5,7 @@
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
 #include "SynEditPlatform.h"
+#include "ToolDialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -92,6 +93,30 @@ struct FakeClipboard final : syn::IClipboard
         plainText = Plain;
         privateData = Private;
         return true;
+    }
+};
+
+struct FakeToolDialogs final : ui::IToolDialogs
+{
+    std::optional<std::vector<std::string>> ApiScriptsAnswer; // nothing: cancelled
+    std::vector<std::vector<std::string>> ApiScriptsShown;
+    std::deque<std::optional<std::string>> NewNames; // a cancel when none is left
+    std::vector<std::string> RenamesAsked;
+
+    std::optional<std::vector<std::string>>
+    EditApiScripts(const std::vector<std::string>& current) override
+    {
+        ApiScriptsShown.push_back(current);
+        return ApiScriptsAnswer;
+    }
+    std::optional<std::string> AskNewName(const std::string& oldName) override
+    {
+        RenamesAsked.push_back(oldName);
+        if (NewNames.empty())
+            return std::nullopt;
+        auto answer = NewNames.front();
+        NewNames.pop_front();
+        return answer;
     }
 };
 
