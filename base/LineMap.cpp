@@ -12,7 +12,8 @@ TLinePlace TLineMap::placeAtByte(std::size_t limit) const
     limit = std::min(limit, m_line.size());
     if (m_codec.SingleByte()) {
         // Up to the first tab a byte is a character and a cell.
-        const void* tab = std::memchr(m_line.data(), '\t', limit);
+        // An empty view may have no data at all: memchr must not see a null pointer.
+        const void* tab = limit > 0 ? std::memchr(m_line.data(), '\t', limit) : nullptr;
         const std::size_t plain =
             tab == nullptr
                 ? limit
@@ -45,7 +46,7 @@ TByteColumn TLineMap::ByteAtCell(TCellColumn cell) const
         // Cells before the first tab are bytes.
         const std::size_t reach =
             std::min(m_line.size(), static_cast<std::size_t>(std::max(0, cell.Value - 1)));
-        const void* tab = std::memchr(m_line.data(), '\t', reach);
+        const void* tab = reach > 0 ? std::memchr(m_line.data(), '\t', reach) : nullptr;
         if (tab == nullptr && reach < m_line.size())
             return TByteColumn(std::max(1, cell.Value));
         const std::size_t plain =

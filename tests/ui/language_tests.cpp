@@ -194,6 +194,33 @@ private slots:
         QVERIFY(w.beep.Beeps.empty());
     }
 
+    void ctrlClickGoesToTheDeclaration()
+    {
+        Window w;
+        QVERIFY(w.checked());
+        ui::SynEditView* view = w.form->SynEdit1;
+        // Line 10, column 18: the "d" of "Add" in "    set total = Add(total)".
+        const QPoint on(view->TextOffset() + 17 * view->CharWidth() + view->CharWidth() / 2,
+                        9 * view->LineHeight() + view->LineHeight() / 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, on);
+        QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{10, 5}));
+        w.form->Back1->trigger();
+        QCOMPARE(w.editor().CaretY(), 10);
+    }
+
+    void anExtendedDialectFileIsNotCheckedAndSaysWhy()
+    {
+        Window w;
+        QVERIFY(w.checked());
+        w.editor().SetText("library Tools\nfunction F takes nothing returns nothing\n"
+                           "    call Nowhere()\nendfunction\nendlibrary\n");
+        QVERIFY(w.checked());
+        QCOMPARE(w.problems(), 0);
+        QVERIFY(w.editor().Decorations().Empty());
+        QVERIFY(w.status().startsWith(QStringLiteral("Not checked")));
+        QVERIFY(w.language().Problems()->Note()->text().contains(QStringLiteral("library")));
+    }
+
     void callTipShowsTheCurrentParameterAndFollowsTheCaret()
     {
         Window w;
