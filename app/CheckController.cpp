@@ -185,12 +185,7 @@ void TCheckController::runWorker()
         std::shared_ptr<const jass::Analysis> analysis;
         std::string problem;
         try {
-            if (m_api.files != job.apiScripts || !m_api.environment) {
-                m_api = loadApi(job.apiScripts);
-                m_checker.setEnvironment(m_api.environment);
-            }
-            problem = m_api.problem;
-            analysis = m_checker.check(job.text, job.fileName);
+            analysis = check(job, problem);
         } catch (const std::exception& e) {
             // Out of memory on a huge script: the marks stay as they were, the reason shows.
             problem = e.what();
@@ -209,6 +204,17 @@ void TCheckController::runWorker()
             },
             Qt::QueuedConnection);
     }
+}
+
+std::shared_ptr<const jass::Analysis> TCheckController::check(const Job& job,
+                                                              std::string& apiProblem)
+{
+    if (m_api.files != job.apiScripts || !m_api.environment) {
+        m_api = loadApi(job.apiScripts);
+        m_checker.setEnvironment(m_api.environment);
+    }
+    apiProblem = m_api.problem;
+    return m_checker.check(job.text, job.fileName);
 }
 
 TCheckController::ApiCache TCheckController::loadApi(const std::vector<std::string>& files)
@@ -261,12 +267,7 @@ std::shared_ptr<const jass::Analysis> TCheckController::CheckNow()
     std::shared_ptr<const jass::Analysis> analysis;
     std::string problem;
     try {
-        if (m_api.files != job.apiScripts || !m_api.environment) {
-            m_api = loadApi(job.apiScripts);
-            m_checker.setEnvironment(m_api.environment);
-        }
-        problem = m_api.problem;
-        analysis = m_checker.check(job.text, job.fileName);
+        analysis = check(job, problem);
     } catch (...) {
         const std::lock_guard lock(m_mutex);
         m_busy = false;

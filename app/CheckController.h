@@ -85,6 +85,8 @@ private:
                  std::string apiProblem);
     void clearResults();
     void runWorker();
+    // The check itself, by whoever holds the checker (the worker, or CheckNow's caller).
+    std::shared_ptr<const jass::Analysis> check(const Job& job, std::string& apiProblem);
     // The API environment for a list of scripts (worker thread, or the caller of CheckNow).
     static ApiCache loadApi(const std::vector<std::string>& files);
 

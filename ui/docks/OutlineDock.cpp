@@ -37,12 +37,17 @@ void OutlineModel::SetRows(std::vector<OutlineRow> rows)
     for (const OutlineRow& row : m_rows)
         m_folded.push_back(folded(row.Name));
     m_marked = -1;
+    refilter();
+    endResetModel();
+}
+
+void OutlineModel::refilter()
+{
     m_shown.clear();
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
         if (m_filter.empty() ||
             m_folded[static_cast<std::size_t>(i)].find(m_filter) != std::string::npos)
             m_shown.push_back(i);
-    endResetModel();
 }
 
 void OutlineModel::SetFilter(const QString& filter)
@@ -52,11 +57,7 @@ void OutlineModel::SetFilter(const QString& filter)
         return;
     beginResetModel();
     m_filter = wanted;
-    m_shown.clear();
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
-        if (m_filter.empty() ||
-            m_folded[static_cast<std::size_t>(i)].find(m_filter) != std::string::npos)
-            m_shown.push_back(i);
+    refilter();
     endResetModel();
 }
 

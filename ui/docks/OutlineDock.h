@@ -46,6 +46,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void refilter();
+
     std::vector<OutlineRow> m_rows;
     std::vector<std::string> m_folded; // lower-case names, for the filter
     std::vector<int> m_shown;          // indexes into m_rows
