@@ -31,9 +31,9 @@ TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d)
     m_d.enterScope();
 }
 
-TSynEdit::Impl::Scope::~Scope()
+TSynEdit::Impl::Scope::~Scope() noexcept(false)
 {
-    m_d.leaveScope();
+    m_d.leaveScope(true);
 }
 
 void TSynEdit::Impl::enterScope()
@@ -43,16 +43,36 @@ void TSynEdit::Impl::enterScope()
                       m_leftChar, m_insertMode, m_selectionMode};
 }
 
-void TSynEdit::Impl::leaveScope()
+void TSynEdit::Impl::leaveScope(bool mayThrow)
 {
     if (--m_scopeDepth != 0)
         return;
     if (std::uncaught_exceptions() == 0) {
+        if (mayThrow) {
+            // The command's error is the rescan's; the view still learns what changed.
+            try {
+                flushRescan();
+            } catch (...) {
+                flush();
+                throw;
+            }
+        } else {
+            // Closed by a guard's destructor, which cannot pass an error on: lines whose rescan
+            // failed stay pending for the next command.
+            try {
+                flushRescan();
+            } catch (...) {
+            }
+        }
         flush();
         return;
     }
     // A command cut short by an error still shows what it changed; a failure to notify now
     // must not end the program while the first error unwinds.
+    try {
+        flushRescan();
+    } catch (...) {
+    }
     try {
         flush();
     } catch (...) {
@@ -122,6 +142,7 @@ void TSynEdit::Impl::flush()
 
 void TSynEdit::Impl::LinesCleared()
 {
+    m_rescanLines.clear();
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
@@ -134,6 +155,7 @@ void TSynEdit::Impl::LinesInserted(int index, int count)
 {
     if (count <= 0)
         return;
+    flushRescan();
     for (auto& mark : m_bookmarks)
         if (mark && mark->Line - 1 >= index)
             mark->Line += count;
@@ -147,6 +169,7 @@ void TSynEdit::Impl::LinesDeleted(int index, int count)
 {
     if (count <= 0)
         return;
+    flushRescan();
     for (auto& mark : m_bookmarks) {
         if (!mark || mark->Line - 1 < index)
             continue;
@@ -171,7 +194,12 @@ void TSynEdit::Impl::LinesChanged(int index, int count)
 {
     if (count <= 0)
         return;
-    rescan(index, index + count - 1);
+    if ((m_updateCount > 0 || !m_rescanLines.empty()) && m_highlighter) {
+        for (int i = index; i < index + count; ++i)
+            m_rescanLines.push_back(i);
+    } else {
+        rescan(index, index + count - 1);
+    }
     m_pendingStatus |= scText | scModified;
     invalidateLines(index + 1, index + count);
 }
@@ -188,7 +216,7 @@ void TSynEdit::Impl::UpdateEnded()
         return;
     --m_updateCount;
     invalidateAll();
-    leaveScope();
+    leaveScope(false);
 }
 
 void TSynEdit::Impl::HighlighterAttrChanged()
@@ -208,6 +236,7 @@ void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
     if (m_highlighter)
         m_highlighter->UnhookAttrChangeEvent(this);
     m_highlighter = highlighter;
+    m_rescanLines.clear();
     if (m_highlighter) {
         m_highlighter->HookAttrChangeEvent(this);
         scanAll();
@@ -232,10 +261,10 @@ void TSynEdit::Impl::scanAll()
     }
 }
 
-void TSynEdit::Impl::rescan(int first, int lastForced)
+int TSynEdit::Impl::rescan(int first, int lastForced)
 {
     if (!m_highlighter || lineCount() == 0)
-        return;
+        return 0;
     const TSynScanScope ownScan(*m_highlighter);
     const int count = lineCount();
     first = std::clamp(first, 0, count - 1);
@@ -255,6 +284,59 @@ void TSynEdit::Impl::rescan(int first, int lastForced)
         m_lines.SetRange(i, range);
         scanLine(i);
     }
+    return i;
+}
+
+void TSynEdit::Impl::flushRescan()
+{
+    if (m_rescanLines.empty())
+        return;
+    std::vector<int> lines;
+    lines.swap(m_rescanLines);
+    // Replace All visits lines in order, its undo in reverse order.
+    if (std::is_sorted(lines.rbegin(), lines.rend()))
+        std::reverse(lines.begin(), lines.end());
+    else if (!std::is_sorted(lines.begin(), lines.end()))
+        std::sort(lines.begin(), lines.end());
+    if (!m_highlighter)
+        return;
+    const TSynScanScope ownScan(*m_highlighter);
+    const int count = lineCount();
+    int scanned = 0; // lines before it have their final ranges
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int line = lines[k];
+        if (line < scanned || line >= count)
+            continue;
+        try {
+            scanned = rescanChanged(line, count);
+        } catch (...) {
+            // A failed scan leaves this line and those after it pending.
+            m_rescanLines.insert(m_rescanLines.begin(),
+                                 lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
+            throw;
+        }
+    }
+}
+
+int TSynEdit::Impl::rescanChanged(int line, int count)
+{
+    // The stored start range of `line` is right: the line before it is unchanged, or was
+    // rescanned before it.
+    int i = line;
+    if (i == 0)
+        m_highlighter->ClearRange();
+    else
+        m_highlighter->RestoreRange(m_lines.Range(i));
+    m_lines.SetRange(i, m_highlighter->CurrentRange());
+    scanLine(i);
+    for (++i; i < count; ++i) {
+        const std::intptr_t range = m_highlighter->CurrentRange();
+        if (range == m_lines.Range(i))
+            break;
+        m_lines.SetRange(i, range);
+        scanLine(i);
+    }
+    return i;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -95,7 +95,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     {
     public:
         explicit Scope(Impl& d);
-        ~Scope();
+        // Ends the command: pending rescans run, and their error is the command's.
+        ~Scope() noexcept(false);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -118,7 +119,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
         Impl& m_d;
     };
     void enterScope();
-    void leaveScope();
+    // mayThrow: closed where an error can reach the caller (not in a guard's destructor).
+    void leaveScope(bool mayThrow);
     void flush();
     void invalidateLines(int first, int last); // 1-based, inclusive
     void invalidateAll() { m_invalidAll = true; }
@@ -136,9 +138,18 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void setHighlighter(TSynCustomHighlighter* highlighter);
     void scanAll();
     // Rescans from the line before `first` (0-based); lines up to `lastForced` are always scanned,
-    // later ones until the stored start range equals the new one.
-    void rescan(int first, int lastForced);
+    // later ones until the stored start range equals the new one. Returns the first line left
+    // unscanned.
+    int rescan(int first, int lastForced);
     void scanLine(int index);
+    // Lines changed while an update is open are rescanned once, when it ends (or before lines
+    // are inserted or deleted, or before anything reads a range): a compound change of many
+    // lines then scans each changed line once, and the lines between them not at all.
+    void flushRescan();
+    std::vector<int> m_rescanLines; // 0-based, in the order they changed
+    // Rescans a changed line from its stored start range until the ranges settle after it;
+    // returns the first line left unscanned.
+    int rescanChanged(int line, int count);
 
     // --- Text access (SynEditCaret.cpp) ---
     int lineCount() const { return m_lines.Count(); }
