@@ -2,6 +2,8 @@
 // ownership of their bytes.
 #include "SynEditTextBufferLines.h"
 
+#include "LargeBuffer.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -212,6 +214,7 @@ bool LineStore::adopt(std::unique_ptr<char[]> block, std::size_t size)
     // Counting first lets the records take exactly the memory they need, without the copies
     // and the slack of a growing vector; the count runs at the speed of memory.
     m_lines.reserve(countLines(begin, end) + kMinGap);
+    AdviseHugePages(m_lines.data(), m_lines.capacity() * sizeof(LineRecord));
     try {
         const bool sawCr = cutLines(begin, end, [&](const char* from, const char* to) {
             const auto offset = static_cast<std::uint64_t>(from - begin);
@@ -341,7 +344,10 @@ void LineStore::reserveGap(std::size_t count)
     const std::size_t capacity = std::max({m_lines.size() * 2, used + count + kMinGap});
     const std::size_t after = m_lines.size() - m_gapStart - m_gapLength;
     auto grow = [&](auto& records) {
-        std::decay_t<decltype(records)> grown(capacity, 0);
+        std::decay_t<decltype(records)> grown;
+        grown.reserve(capacity);
+        AdviseHugePages(grown.data(), capacity * sizeof(grown[0]));
+        grown.resize(capacity, 0);
         std::copy_n(records.begin(), m_gapStart, grown.begin());
         std::copy_n(records.end() - static_cast<std::ptrdiff_t>(after), after,
                     grown.end() - static_cast<std::ptrdiff_t>(after));
