@@ -143,6 +143,7 @@ void TSynEdit::Impl::flush()
 void TSynEdit::Impl::LinesCleared()
 {
     m_rescanLines.clear();
+    m_checkpoints.clear();
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
@@ -156,6 +157,7 @@ void TSynEdit::Impl::LinesInserted(int index, int count)
     if (count <= 0)
         return;
     flushRescan();
+    m_checkpoints.clear();
     for (auto& mark : m_bookmarks)
         if (mark && mark->Line - 1 >= index)
             mark->Line += count;
@@ -170,6 +172,7 @@ void TSynEdit::Impl::LinesDeleted(int index, int count)
     if (count <= 0)
         return;
     flushRescan();
+    m_checkpoints.clear();
     for (auto& mark : m_bookmarks) {
         if (!mark || mark->Line - 1 < index)
             continue;
@@ -194,6 +197,10 @@ void TSynEdit::Impl::LinesChanged(int index, int count)
 {
     if (count <= 0)
         return;
+    if (!m_checkpoints.empty())
+        for (int i = index; i < index + count; ++i)
+            dropCheckpoints(i);
+    m_editedLine = -1;
     if ((m_updateCount > 0 || !m_rescanLines.empty()) && m_highlighter) {
         for (int i = index; i < index + count; ++i)
             m_rescanLines.push_back(i);
@@ -237,6 +244,7 @@ void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
         m_highlighter->UnhookAttrChangeEvent(this);
     m_highlighter = highlighter;
     m_rescanLines.clear();
+    m_checkpoints.clear();
     if (m_highlighter) {
         m_highlighter->HookAttrChangeEvent(this);
         scanAll();
@@ -246,8 +254,66 @@ void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
 
 void TSynEdit::Impl::scanLine(int index)
 {
-    m_highlighter->StartLine(m_lines.Get(index), index);
+    const std::string_view text = m_lines.Get(index);
+    if (text.size() >= kLongLine) {
+        scanLongLine(index, text);
+        return;
+    }
+    m_highlighter->StartLine(text, index);
     m_highlighter->ScanToLineEnd();
+}
+
+void TSynEdit::Impl::scanLongLine(int index, std::string_view text)
+{
+    // The first entry marks the line's start and holds the range it starts in: checkpoints
+    // saved from another start range are void.
+    std::vector<TSynScanState>& points = m_checkpoints[index];
+    const std::intptr_t startRange = m_highlighter->CurrentRange();
+    if (points.size() <= 1 || points.front().Range != startRange) {
+        points.clear();
+        TSynScanState start;
+        start.Range = startRange;
+        points.push_back(start);
+        m_highlighter->StartLine(text, index);
+    } else {
+        TSynScanState resume = points.back();
+        resume.Line = text;
+        resume.LineIndex = index;
+        m_highlighter->RestoreScanState(resume);
+        m_highlighter->NextToken();
+    }
+    auto next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+    while (!m_highlighter->AtLineEnd()) {
+        if (static_cast<std::size_t>(m_highlighter->TokenStartIndex()) >= next) {
+            points.push_back(m_highlighter->SaveScanState());
+            next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+        }
+        m_highlighter->NextToken();
+    }
+}
+
+void TSynEdit::Impl::LineEdited(int index, std::size_t byteOffset)
+{
+    m_editedLine = index;
+    m_editedOffset = byteOffset;
+}
+
+void TSynEdit::Impl::dropCheckpoints(int index)
+{
+    const auto found = m_checkpoints.find(index);
+    if (found == m_checkpoints.end())
+        return;
+    std::vector<TSynScanState>& points = found->second;
+    if (m_editedLine != index) {
+        m_checkpoints.erase(found);
+        return;
+    }
+    // A checkpoint stands after a token that ends at its ScanPos; a token's end may depend on
+    // a few bytes past it, so the edit must start that far behind.
+    constexpr std::size_t kLookahead = 8;
+    while (points.size() > 1 &&
+           static_cast<std::size_t>(points.back().ScanPos) + kLookahead > m_editedOffset)
+        points.pop_back();
 }
 
 void TSynEdit::Impl::scanAll()

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace syn {
@@ -130,6 +131,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void LinesInserted(int index, int count) override;
     void LinesDeleted(int index, int count) override;
     void LinesChanged(int index, int count) override;
+    void LineEdited(int index, std::size_t byteOffset) override;
     void UpdateBegun() override;
     void UpdateEnded() override;
     void HighlighterAttrChanged() override;
@@ -147,6 +149,19 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // lines then scans each changed line once, and the lines between them not at all.
     void flushRescan();
     std::vector<int> m_rescanLines; // 0-based, in the order they changed
+    // Scan states at token boundaries about every kCheckpointBytes bytes of each line longer than
+    // kLongLine, saved by its last scan: a rescan after an edit resumes from the last one before
+    // the edit, so a keystroke near the end of a long line scans only its last stretch. Dropped
+    // when lines are inserted or deleted.
+    static constexpr std::size_t kLongLine = std::size_t{1} << 16;
+    static constexpr std::size_t kCheckpointBytes = std::size_t{1} << 14;
+    std::unordered_map<int, std::vector<TSynScanState>> m_checkpoints;
+    int m_editedLine = -1; // the line LineEdited named, until its LinesChanged
+    std::size_t m_editedOffset = 0;
+    void scanLongLine(int index, std::string_view text);
+    // Keeps the checkpoints of a changed line that stand before its edit (all go when the change
+    // came without an edit position).
+    void dropCheckpoints(int index);
     // Rescans a changed line from its stored start range until the ranges settle after it;
     // returns the first line left unscanned.
     int rescanChanged(int line, int count);

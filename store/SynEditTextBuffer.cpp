@@ -120,7 +120,10 @@ struct TSynEditStringList::Impl
                 notify([&](TSynEditStringListObserver& o) {
                     o.LinesDeleted(first + 1, oldCount - 1);
                 });
-            notify([&](TSynEditStringListObserver& o) { o.LinesChanged(first, 1); });
+            notify([&](TSynEditStringListObserver& o) {
+                o.LineEdited(first, head.size());
+                o.LinesChanged(first, 1);
+            });
             return end;
         }
         // Several new lines: the old first line ends in the first piece, the old last line's
@@ -175,7 +178,10 @@ struct TSynEditStringList::Impl
             throw;
         }
         history.swapRecorded();
-        notify([&](TSynEditStringListObserver& o) { o.LinesChanged(index, 1); });
+        notify([&](TSynEditStringListObserver& o) {
+            o.LineEdited(index, head);
+            o.LinesChanged(index, 1);
+        });
         return end;
     }
 
