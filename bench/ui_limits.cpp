@@ -506,11 +506,23 @@ BENCHMARK(BM_MemoryOfReplaceAll)
 
 // --- One very long line ---
 
+// The generated script on one line, joined by blanks. Its comments go first: a "//" comment runs
+// to the end of its line, so the rest of the script would be one comment token.
 std::string OneLongLine()
 {
-    std::string text = GenerateJassScript(kTextBytes, 7);
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string script = GenerateJassScript(kTextBytes, 7);
+    std::string text;
+    text.reserve(script.size());
+    std::size_t pos = 0;
+    while (pos < script.size()) {
+        std::size_t end = script.find('\n', pos);
+        end = end == std::string::npos ? script.size() : end + 1;
+        std::string_view line(script.data() + pos, end - pos);
+        line = line.substr(0, std::min(line.find("//"), line.find_first_of("\r\n")));
+        text.append(line);
+        text += ' ';
+        pos = end;
+    }
     // Trailing blanks would be trimmed by the keystrokes that follow.
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
@@ -538,6 +550,7 @@ void BM_KeystrokeAtLongLineEnd(benchmark::State& state)
     if (editor.Lines().Get(0).size() != text.size())
         state.SkipWithError("typing and BkSp did not restore the line");
     state.counters["keystroke_ms"] = Median(keys) * 1e3;
+    state.counters["line_MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["first_keystroke_ms"] = first * 1e3;
 }
 BENCHMARK(BM_KeystrokeAtLongLineEnd)
