@@ -30,6 +30,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,6 +341,13 @@ std::size_t CountHits(const syn::TSynEditStringList& lines, const ReplaceCase& c
     return hits;
 }
 
+long MinorFaults()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // FNV-1a over every line and its end.
 std::uint64_t LinesDigest(const syn::TSynEditStringList& lines)
 {
@@ -360,6 +368,7 @@ void BM_ReplaceAll(benchmark::State& state)
     const ReplaceCase& c = kReplaceCases[static_cast<std::size_t>(state.range(1))];
     std::vector<double> replace, undo, count;
     int hits = 0;
+    long faults = 0; // page faults during Replace All: new memory costs one per 4 KiB
     for (auto _ : state) {
         syn::TSynJASSSyn jass;
         auto editor = std::make_unique<syn::TSynEdit>();
@@ -367,9 +376,11 @@ void BM_ReplaceAll(benchmark::State& state)
         editor->Lines().LoadFromBytes(corpus.bytes);
         const std::uint64_t digest = LinesDigest(editor->Lines());
         count.push_back(Seconds([&] { benchmark::DoNotOptimize(CountHits(editor->Lines(), c)); }));
+        const long faultsBefore = MinorFaults();
         replace.push_back(Seconds([&] {
             hits = editor->SearchReplace(c.search, c.replace, c.options | syn::ssoReplaceAll);
         }));
+        faults = MinorFaults() - faultsBefore;
         undo.push_back(Seconds([&] { editor->Undo(); }));
         if (LinesDigest(editor->Lines()) != digest)
             state.SkipWithError("undo did not restore the text");
@@ -378,6 +389,7 @@ void BM_ReplaceAll(benchmark::State& state)
     }
     SetLabel(state, corpus);
     state.counters["hits"] = hits;
+    state.counters["page_faults"] = static_cast<double>(faults);
     state.counters["replace_ms"] = Median(replace) * 1e3;
     state.counters["undo_ms"] = Median(undo) * 1e3;
     state.counters["count_ms"] = Median(count) * 1e3;
