@@ -2,6 +2,7 @@
 // it or, where that would not keep the file the user had, write into it in place.
 #include "FileIO.h"
 
+#include "LargeBuffer.h"
 #include "SynEditError.h"
 
 #include <cerrno>
@@ -90,6 +91,7 @@ bool readToEnd(int fd, std::size_t size, FileBytes& bytes)
     // that grew while being read still comes whole.
     std::size_t capacity = size + 1;
     bytes = FileBytes{std::make_unique_for_overwrite<char[]>(capacity), 0};
+    AdviseHugePages(bytes.data.get(), capacity);
     for (;;) {
         if (bytes.size == capacity) {
             const std::size_t grown = capacity < kMinReadBuffer ? kMinReadBuffer : capacity * 2;

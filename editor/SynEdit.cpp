@@ -31,9 +31,9 @@ TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d)
     m_d.enterScope();
 }
 
-TSynEdit::Impl::Scope::~Scope()
+TSynEdit::Impl::Scope::~Scope() noexcept(false)
 {
-    m_d.leaveScope();
+    m_d.leaveScope(true);
 }
 
 void TSynEdit::Impl::enterScope()
@@ -43,16 +43,36 @@ void TSynEdit::Impl::enterScope()
                       m_leftChar, m_insertMode, m_selectionMode};
 }
 
-void TSynEdit::Impl::leaveScope()
+void TSynEdit::Impl::leaveScope(bool mayThrow)
 {
     if (--m_scopeDepth != 0)
         return;
     if (std::uncaught_exceptions() == 0) {
+        if (mayThrow) {
+            // The command's error is the rescan's; the view still learns what changed.
+            try {
+                flushRescan();
+            } catch (...) {
+                flush();
+                throw;
+            }
+        } else {
+            // Closed by a guard's destructor, which cannot pass an error on: lines whose rescan
+            // failed stay pending for the next command.
+            try {
+                flushRescan();
+            } catch (...) {
+            }
+        }
         flush();
         return;
     }
     // A command cut short by an error still shows what it changed; a failure to notify now
     // must not end the program while the first error unwinds.
+    try {
+        flushRescan();
+    } catch (...) {
+    }
     try {
         flush();
     } catch (...) {
@@ -122,6 +142,8 @@ void TSynEdit::Impl::flush()
 
 void TSynEdit::Impl::LinesCleared()
 {
+    m_rescanLines.clear();
+    m_checkpoints.clear();
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
@@ -134,6 +156,8 @@ void TSynEdit::Impl::LinesInserted(int index, int count)
 {
     if (count <= 0)
         return;
+    flushRescan();
+    m_checkpoints.clear();
     for (auto& mark : m_bookmarks)
         if (mark && mark->Line - 1 >= index)
             mark->Line += count;
@@ -147,6 +171,8 @@ void TSynEdit::Impl::LinesDeleted(int index, int count)
 {
     if (count <= 0)
         return;
+    flushRescan();
+    m_checkpoints.clear();
     for (auto& mark : m_bookmarks) {
         if (!mark || mark->Line - 1 < index)
             continue;
@@ -171,7 +197,16 @@ void TSynEdit::Impl::LinesChanged(int index, int count)
 {
     if (count <= 0)
         return;
-    rescan(index, index + count - 1);
+    if (!m_checkpoints.empty())
+        for (int i = index; i < index + count; ++i)
+            dropCheckpoints(i);
+    m_editedLine = -1;
+    if ((m_updateCount > 0 || !m_rescanLines.empty()) && m_highlighter) {
+        for (int i = index; i < index + count; ++i)
+            m_rescanLines.push_back(i);
+    } else {
+        rescan(index, index + count - 1);
+    }
     m_pendingStatus |= scText | scModified;
     invalidateLines(index + 1, index + count);
 }
@@ -188,7 +223,7 @@ void TSynEdit::Impl::UpdateEnded()
         return;
     --m_updateCount;
     invalidateAll();
-    leaveScope();
+    leaveScope(false);
 }
 
 void TSynEdit::Impl::HighlighterAttrChanged()
@@ -208,6 +243,8 @@ void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
     if (m_highlighter)
         m_highlighter->UnhookAttrChangeEvent(this);
     m_highlighter = highlighter;
+    m_rescanLines.clear();
+    m_checkpoints.clear();
     if (m_highlighter) {
         m_highlighter->HookAttrChangeEvent(this);
         scanAll();
@@ -217,8 +254,66 @@ void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
 
 void TSynEdit::Impl::scanLine(int index)
 {
-    m_highlighter->StartLine(m_lines.Get(index), index);
+    const std::string_view text = m_lines.Get(index);
+    if (text.size() >= kLongLine) {
+        scanLongLine(index, text);
+        return;
+    }
+    m_highlighter->StartLine(text, index);
     m_highlighter->ScanToLineEnd();
+}
+
+void TSynEdit::Impl::scanLongLine(int index, std::string_view text)
+{
+    // The first entry marks the line's start and holds the range it starts in: checkpoints
+    // saved from another start range are void.
+    std::vector<TSynScanState>& points = m_checkpoints[index];
+    const std::intptr_t startRange = m_highlighter->CurrentRange();
+    if (points.size() <= 1 || points.front().Range != startRange) {
+        points.clear();
+        TSynScanState start;
+        start.Range = startRange;
+        points.push_back(start);
+        m_highlighter->StartLine(text, index);
+    } else {
+        TSynScanState resume = points.back();
+        resume.Line = text;
+        resume.LineIndex = index;
+        m_highlighter->RestoreScanState(resume);
+        m_highlighter->NextToken();
+    }
+    auto next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+    while (!m_highlighter->AtLineEnd()) {
+        if (static_cast<std::size_t>(m_highlighter->TokenStartIndex()) >= next) {
+            points.push_back(m_highlighter->SaveScanState());
+            next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+        }
+        m_highlighter->NextToken();
+    }
+}
+
+void TSynEdit::Impl::LineEdited(int index, std::size_t byteOffset)
+{
+    m_editedLine = index;
+    m_editedOffset = byteOffset;
+}
+
+void TSynEdit::Impl::dropCheckpoints(int index)
+{
+    const auto found = m_checkpoints.find(index);
+    if (found == m_checkpoints.end())
+        return;
+    std::vector<TSynScanState>& points = found->second;
+    if (m_editedLine != index) {
+        m_checkpoints.erase(found);
+        return;
+    }
+    // A checkpoint stands after a token that ends at its ScanPos; a token's end may depend on
+    // a few bytes past it, so the edit must start that far behind.
+    constexpr std::size_t kLookahead = 8;
+    while (points.size() > 1 &&
+           static_cast<std::size_t>(points.back().ScanPos) + kLookahead > m_editedOffset)
+        points.pop_back();
 }
 
 void TSynEdit::Impl::scanAll()
@@ -232,10 +327,10 @@ void TSynEdit::Impl::scanAll()
     }
 }
 
-void TSynEdit::Impl::rescan(int first, int lastForced)
+int TSynEdit::Impl::rescan(int first, int lastForced)
 {
     if (!m_highlighter || lineCount() == 0)
-        return;
+        return 0;
     const TSynScanScope ownScan(*m_highlighter);
     const int count = lineCount();
     first = std::clamp(first, 0, count - 1);
@@ -255,6 +350,59 @@ void TSynEdit::Impl::rescan(int first, int lastForced)
         m_lines.SetRange(i, range);
         scanLine(i);
     }
+    return i;
+}
+
+void TSynEdit::Impl::flushRescan()
+{
+    if (m_rescanLines.empty())
+        return;
+    std::vector<int> lines;
+    lines.swap(m_rescanLines);
+    // Replace All visits lines in order, its undo in reverse order.
+    if (std::is_sorted(lines.rbegin(), lines.rend()))
+        std::reverse(lines.begin(), lines.end());
+    else if (!std::is_sorted(lines.begin(), lines.end()))
+        std::sort(lines.begin(), lines.end());
+    if (!m_highlighter)
+        return;
+    const TSynScanScope ownScan(*m_highlighter);
+    const int count = lineCount();
+    int scanned = 0; // lines before it have their final ranges
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int line = lines[k];
+        if (line < scanned || line >= count)
+            continue;
+        try {
+            scanned = rescanChanged(line, count);
+        } catch (...) {
+            // A failed scan leaves this line and those after it pending.
+            m_rescanLines.insert(m_rescanLines.begin(),
+                                 lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
+            throw;
+        }
+    }
+}
+
+int TSynEdit::Impl::rescanChanged(int line, int count)
+{
+    // The stored start range of `line` is right: the line before it is unchanged, or was
+    // rescanned before it.
+    int i = line;
+    if (i == 0)
+        m_highlighter->ClearRange();
+    else
+        m_highlighter->RestoreRange(m_lines.Range(i));
+    m_lines.SetRange(i, m_highlighter->CurrentRange());
+    scanLine(i);
+    for (++i; i < count; ++i) {
+        const std::intptr_t range = m_highlighter->CurrentRange();
+        if (range == m_lines.Range(i))
+            break;
+        m_lines.SetRange(i, range);
+        scanLine(i);
+    }
+    return i;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -33,6 +33,7 @@ void TSynEdit::Impl::matchBracket()
             return;
         TSynHighlighterAttributes* const comment = m_highlighter->AttributeForRole(0);
         TSynHighlighterAttributes* const string = m_highlighter->AttributeForRole(3);
+        flushRescan();
         const TSynScanScope ownScan(*m_highlighter);
         m_highlighter->RestoreRange(m_lines.Range(line - 1));
         m_highlighter->StartLine(lineText(line), line - 1);

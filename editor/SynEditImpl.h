@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace syn {
@@ -95,7 +96,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     {
     public:
         explicit Scope(Impl& d);
-        ~Scope();
+        // Ends the command: pending rescans run, and their error is the command's.
+        ~Scope() noexcept(false);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
@@ -118,7 +120,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
         Impl& m_d;
     };
     void enterScope();
-    void leaveScope();
+    // mayThrow: closed where an error can reach the caller (not in a guard's destructor).
+    void leaveScope(bool mayThrow);
     void flush();
     void invalidateLines(int first, int last); // 1-based, inclusive
     void invalidateAll() { m_invalidAll = true; }
@@ -128,6 +131,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void LinesInserted(int index, int count) override;
     void LinesDeleted(int index, int count) override;
     void LinesChanged(int index, int count) override;
+    void LineEdited(int index, std::size_t byteOffset) override;
     void UpdateBegun() override;
     void UpdateEnded() override;
     void HighlighterAttrChanged() override;
@@ -136,9 +140,31 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void setHighlighter(TSynCustomHighlighter* highlighter);
     void scanAll();
     // Rescans from the line before `first` (0-based); lines up to `lastForced` are always scanned,
-    // later ones until the stored start range equals the new one.
-    void rescan(int first, int lastForced);
+    // later ones until the stored start range equals the new one. Returns the first line left
+    // unscanned.
+    int rescan(int first, int lastForced);
     void scanLine(int index);
+    // Lines changed while an update is open are rescanned once, when it ends (or before lines
+    // are inserted or deleted, or before anything reads a range): a compound change of many
+    // lines then scans each changed line once, and the lines between them not at all.
+    void flushRescan();
+    std::vector<int> m_rescanLines; // 0-based, in the order they changed
+    // Scan states at token boundaries about every kCheckpointBytes bytes of each line longer than
+    // kLongLine, saved by its last scan: a rescan after an edit resumes from the last one before
+    // the edit, so a keystroke near the end of a long line scans only its last stretch. Dropped
+    // when lines are inserted or deleted.
+    static constexpr std::size_t kLongLine = std::size_t{1} << 16;
+    static constexpr std::size_t kCheckpointBytes = std::size_t{1} << 14;
+    std::unordered_map<int, std::vector<TSynScanState>> m_checkpoints;
+    int m_editedLine = -1; // the line LineEdited named, until its LinesChanged
+    std::size_t m_editedOffset = 0;
+    void scanLongLine(int index, std::string_view text);
+    // Keeps the checkpoints of a changed line that stand before its edit (all go when the change
+    // came without an edit position).
+    void dropCheckpoints(int index);
+    // Rescans a changed line from its stored start range until the ranges settle after it;
+    // returns the first line left unscanned.
+    int rescanChanged(int line, int count);
 
     // --- Text access (SynEditCaret.cpp) ---
     int lineCount() const { return m_lines.Count(); }

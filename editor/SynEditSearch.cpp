@@ -58,7 +58,6 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
     }
 
     int count = 0;
-    std::string original;
     std::string middle;
     const int step = backwards ? -1 : 1;
     for (int line = start.Line; line >= 1 && line <= lineCount(); line += step) {
@@ -85,8 +84,9 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
             return 1;
         }
 
-        // Replace All: one edit per line, from its first occurrence to the end of its last.
-        original.assign(lineText(line));
+        // Replace All: one edit per line, from its first occurrence to the end of its last. The
+        // line's bytes stay valid until the edit, which comes after the last read of them.
+        const std::string_view original = lineText(line);
         middle.clear();
         const int first = m_matchStarts.front();
         int pos = first;
@@ -101,16 +101,16 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
         const int taken = static_cast<int>(m_matchStarts.size());
         count += taken;
 
-        // The caret and view follow each replacement in the order of the visit.
+        // The caret and view follow each replacement in the order of the visit. Within one line
+        // only the last one visited counts: the first scrolls the line into view, and the
+        // others find it shown; the column scrolled to is the last caret's.
         if (replacementBreaks == 0) {
             const int delta = static_cast<int>(replacement.size()) - m;
-            for (int k = 0; k < taken; ++k) {
-                const int i = backwards ? taken - 1 - k : k;
-                const int startCol = m_matchStarts[static_cast<std::size_t>(i)] + 1 + i * delta;
-                m_caret = clampCaret(
-                    {backwards ? startCol : startCol + static_cast<int>(replacement.size()), line});
-                scrollToMatch();
-            }
+            const int i = backwards ? 0 : taken - 1;
+            const int startCol = m_matchStarts[static_cast<std::size_t>(i)] + 1 + i * delta;
+            m_caret = clampCaret(
+                {backwards ? startCol : startCol + static_cast<int>(replacement.size()), line});
+            scrollToMatch();
         } else {
             m_caret = clampCaret(backwards ? TBufferCoord{first + 1, line} : end);
             scrollToMatch();

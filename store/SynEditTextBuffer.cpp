@@ -110,13 +110,20 @@ struct TSynEditStringList::Impl
             lines.text(to.Line - 1).substr(static_cast<std::size_t>(to.Char - 1));
         const TBufferCoord end = endOf(from, text);
         if (end.Line == from.Line) {
-            lines.setText(first, {head, text, tail});
+            if (oldCount == 1)
+                lines.splice(first, head.size(), static_cast<std::size_t>(to.Char - from.Char),
+                             text);
+            else
+                lines.setText(first, {head, text, tail});
             lines.erase(first + 1, oldCount - 1);
             if (oldCount > 1)
                 notify([&](TSynEditStringListObserver& o) {
                     o.LinesDeleted(first + 1, oldCount - 1);
                 });
-            notify([&](TSynEditStringListObserver& o) { o.LinesChanged(first, 1); });
+            notify([&](TSynEditStringListObserver& o) {
+                o.LineEdited(first, head.size());
+                o.LinesChanged(first, 1);
+            });
             return end;
         }
         // Several new lines: the old first line ends in the first piece, the old last line's
@@ -147,6 +154,33 @@ struct TSynEditStringList::Impl
             });
         notify([&](TSynEditStringListObserver& o) {
             o.LinesChanged(first, std::min(oldCount, newCount));
+        });
+        return end;
+    }
+
+    // An edit inside one line whose bytes lie in the loaded block: the line gets a copy with the
+    // change, and the undo history keeps the old record, which costs no copy of its bytes.
+    TBufferCoord replaceInLoadedLine(TBufferCoord from, TBufferCoord to, std::string_view text,
+                                     TSynChangeReason reason, const TEditorState& before)
+    {
+        const int index = from.Line - 1;
+        const std::string_view line = lines.text(index);
+        const auto head = static_cast<std::size_t>(from.Char - 1);
+        const auto tail = static_cast<std::size_t>(to.Char - 1);
+        const TBufferCoord end{from.Char + static_cast<int>(text.size()), from.Line};
+        detail::LineRecord fresh =
+            detail::LineStore::makeRecord({line.substr(0, head), text, line.substr(tail)});
+        try {
+            detail::LineRecord& kept = history.recordSwap(reason, before, index, end);
+            kept = lines.exchange(index, fresh);
+        } catch (...) {
+            detail::FreeLineRecord(fresh);
+            throw;
+        }
+        history.swapRecorded();
+        notify([&](TSynEditStringListObserver& o) {
+            o.LineEdited(index, head);
+            o.LinesChanged(index, 1);
         });
         return end;
     }
@@ -196,10 +230,25 @@ struct TSynEditStringList::Impl
         return {static_cast<int>(lines.text(lines.size() - 1).size()) + 1, lines.size()};
     }
 
-    // Takes back one recorded change.
-    void revert(const detail::UndoChange& c, std::string_view removed, std::string_view inserted)
+    // Exchanges the records of a run of swaps with the lines', the last first or the first
+    // first; either order undoes what the other did.
+    void swapRun(const detail::UndoStep& step, const detail::UndoChange& c, bool backward)
     {
-        if (c.wholeLines) {
+        for (std::size_t k = 0; k < c.swapCount; ++k) {
+            const std::size_t i = c.swapFirst + (backward ? c.swapCount - 1 - k : k);
+            detail::LineSwap& swap = step.swaps[i];
+            swap.record = lines.exchange(swap.line, swap.record);
+            notify([&](TSynEditStringListObserver& o) { o.LinesChanged(swap.line, 1); });
+        }
+    }
+
+    // Takes back one recorded change.
+    void revert(const detail::UndoStep& step, const detail::UndoChange& c, std::string_view removed,
+                std::string_view inserted)
+    {
+        if (c.swapCount > 0) {
+            swapRun(step, c, true);
+        } else if (c.wholeLines) {
             deleteLineBlock(c.from.Line - 1, static_cast<int>(countBreaks(inserted)));
             insertLineBlock(c.from.Line - 1, removed);
         } else {
@@ -208,9 +257,13 @@ struct TSynEditStringList::Impl
     }
 
     // Applies one recorded change again; returns the caret position after it.
-    TBufferCoord reapply(const detail::UndoChange& c, std::string_view removed,
-                         std::string_view inserted)
+    TBufferCoord reapply(const detail::UndoStep& step, const detail::UndoChange& c,
+                         std::string_view removed, std::string_view inserted)
     {
+        if (c.swapCount > 0) {
+            swapRun(step, c, false);
+            return c.from;
+        }
         if (c.wholeLines) {
             deleteLineBlock(c.from.Line - 1, static_cast<int>(countBreaks(removed)));
             const int count = static_cast<int>(countBreaks(inserted));
@@ -373,6 +426,9 @@ TBufferCoord TSynEditStringList::Replace(TBufferCoord from, TBufferCoord to, std
         d.insertLineBlock(0, block);
         return endOf(from, text);
     }
+    if (from.Line == to.Line && text.find('\n') == std::string_view::npos &&
+        d.lines.sharesBytes(from.Line - 1))
+        return d.replaceInLoadedLine(from, to, text, reason, before);
     const std::string removed = d.range(from, to);
     d.history.record(reason, before, {from, false}, removed, text);
     return d.replaceSpan(from, to, text);
@@ -450,8 +506,10 @@ std::optional<TEditorState> TSynEditStringList::Undo(bool groupUndo)
     TEditorState state;
     do {
         const detail::UndoStep& step = d.history.lastUndo();
-        step.forEachBackward([&](const detail::UndoChange& c, std::string_view removed,
-                                 std::string_view inserted) { d.revert(c, removed, inserted); });
+        step.forEachBackward(
+            [&](const detail::UndoChange& c, std::string_view removed, std::string_view inserted) {
+                d.revert(step, c, removed, inserted);
+            });
         state = step.before;
         d.history.moveLastUndoToRedo();
     } while (groupUndo && d.history.undoGroupContinues());
@@ -470,7 +528,7 @@ std::optional<TEditorState> TSynEditStringList::Redo(bool groupUndo)
         TBufferCoord caret = step.before.Caret;
         step.forEachForward(
             [&](const detail::UndoChange& c, std::string_view removed, std::string_view inserted) {
-                caret = d.reapply(c, removed, inserted);
+                caret = d.reapply(step, c, removed, inserted);
             });
         state = TEditorState{caret, caret, caret, step.before.SelectionMode};
         d.history.moveLastRedoToUndo();

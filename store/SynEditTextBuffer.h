@@ -59,6 +59,9 @@ public:
     virtual void LinesInserted(int index, int count) = 0;
     virtual void LinesDeleted(int index, int count) = 0;
     virtual void LinesChanged(int index, int count) = 0;
+    // Comes just before LinesChanged(index, 1) when an edit inside one line left its bytes
+    // before `byteOffset` as they were.
+    virtual void LineEdited(int /*index*/, std::size_t /*byteOffset*/) {}
     // A whole load or compound change is bracketed so a view repaints once.
     virtual void UpdateBegun() {}
     virtual void UpdateEnded() {}

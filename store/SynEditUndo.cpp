@@ -3,8 +3,21 @@
 
 namespace syn::detail {
 
-void UndoHistory::record(TSynChangeReason reason, const TEditorState& before, UndoChange change,
-                         std::string_view removed, std::string_view inserted)
+void LineSwapList::release() noexcept
+{
+    for (const LineSwap& swap : m_swaps)
+        FreeLineRecord(swap.record);
+    m_swaps.clear();
+}
+
+void LineSwapList::shrink()
+{
+    // A long Replace All grows the list by doubling; a finished step keeps only what it holds.
+    if (m_swaps.capacity() - m_swaps.size() > m_swaps.size() / 8)
+        m_swaps.shrink_to_fit();
+}
+
+UndoStep& UndoHistory::openStep(TSynChangeReason reason, const TEditorState& before)
 {
     m_redo.clear();
     if (!(m_blockDepth > 0 && m_blockOpen)) {
@@ -17,7 +30,37 @@ void UndoHistory::record(TSynChangeReason reason, const TEditorState& before, Un
         m_undo.push_back(std::move(step));
         m_blockOpen = m_blockDepth > 0;
     }
-    UndoStep& step = m_undo.back();
+    return m_undo.back();
+}
+
+LineRecord& UndoHistory::recordSwap(TSynChangeReason reason, const TEditorState& before, int line,
+                                    TBufferCoord end)
+{
+    UndoStep& step = openStep(reason, before);
+    const bool extends = !step.changes.empty() && step.changes.back().swapCount > 0;
+    if (!extends) {
+        UndoChange run;
+        run.swapFirst = step.swaps.size();
+        step.changes.push_back(run);
+    }
+    try {
+        step.swaps.push({line, 0});
+    } catch (...) {
+        if (!extends)
+            step.changes.pop_back();
+        throw;
+    }
+    ++step.changes.back().swapCount;
+    step.changes.back().from = end;
+    // Not trimmed here: the caller fills in the record first, and a compound block is never
+    // dropped while open, nor a single change that is the newest step.
+    return step.swaps[step.swaps.size() - 1].record;
+}
+
+void UndoHistory::record(TSynChangeReason reason, const TEditorState& before, UndoChange change,
+                         std::string_view removed, std::string_view inserted)
+{
+    UndoStep& step = openStep(reason, before);
     change.removedLength = removed.size();
     change.insertedLength = inserted.size();
     step.changes.push_back(change);
@@ -31,6 +74,8 @@ void UndoHistory::endBlock()
     if (m_blockDepth == 0)
         return;
     if (--m_blockDepth == 0) {
+        if (m_blockOpen && !m_undo.empty())
+            m_undo.back().swaps.shrink();
         m_blockOpen = false;
         trim();
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SynEditTextBuffer.h"
+#include "SynEditTextBufferLines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +17,51 @@ namespace syn::detail {
 // One change to the text. A span change replaced the bytes from `from` (removed, '\n' between
 // lines) by the inserted bytes. A whole-line change replaced lines starting at line `from.Line`
 // (1-based): removed and inserted lines are stored each followed by '\n', so "" is no line
-// and "\n" is one empty line.
+// and "\n" is one empty line. A run of line swaps names entries of the step's swap list: each
+// changed one line whose old text still lay in the loaded block, and keeps that line's old
+// record instead of a copy of its bytes; `from` is then where the run's last change ends.
 struct UndoChange
 {
     TBufferCoord from;
     bool wholeLines = false;
     std::size_t removedLength = 0;
     std::size_t insertedLength = 0;
+    std::size_t swapFirst = 0;
+    std::size_t swapCount = 0; // a run of swaps has no bytes
+};
+
+// A line (0-based) and the record that undoing or redoing puts back: exchanging it with the
+// line's record is its own inverse. The history owns the records it holds.
+struct LineSwap
+{
+    std::int32_t line;
+    LineRecord record;
+};
+
+class LineSwapList
+{
+public:
+    LineSwapList() = default;
+    ~LineSwapList() { release(); }
+    LineSwapList(LineSwapList&& other) noexcept : m_swaps(std::move(other.m_swaps)) {}
+    LineSwapList& operator=(LineSwapList&& other) noexcept
+    {
+        release();
+        m_swaps = std::move(other.m_swaps);
+        return *this;
+    }
+    LineSwapList(const LineSwapList&) = delete;
+    LineSwapList& operator=(const LineSwapList&) = delete;
+
+    std::size_t size() const { return m_swaps.size(); }
+    LineSwap& operator[](std::size_t i) { return m_swaps[i]; }
+    const LineSwap& operator[](std::size_t i) const { return m_swaps[i]; }
+    void push(LineSwap swap) { m_swaps.push_back(swap); }
+    void shrink();
+
+private:
+    void release() noexcept;
+    std::vector<LineSwap> m_swaps;
 };
 
 // One undo step: a single change or a compound block of them.
@@ -34,6 +73,8 @@ struct UndoStep
     TEditorState before;
     std::vector<UndoChange> changes;
     std::string bytes; // each change's removed bytes, then its inserted bytes, in order
+    // Mutable: undoing and redoing exchange the records it holds with the lines'.
+    mutable LineSwapList swaps;
 
     // Calls visit(change, removed, inserted) from the last change to the first, or the reverse.
     template <class Visit> void forEachBackward(Visit&& visit) const
@@ -67,6 +108,13 @@ public:
     // the redo history is emptied.
     void record(TSynChangeReason reason, const TEditorState& before, UndoChange change,
                 std::string_view removed, std::string_view inserted);
+    // Records a change of one line (0-based) as a swap whose record is set once the line has
+    // changed: returns where to put the old record. Only a throw-free setting may follow. `end`
+    // is where the change's inserted text ends, the caret's place after redoing it.
+    LineRecord& recordSwap(TSynChangeReason reason, const TEditorState& before, int line,
+                           TBufferCoord end);
+    // Applies the cap once a swap's record is set.
+    void swapRecorded() { trim(); }
     void beginBlock() { ++m_blockDepth; }
     void endBlock();
     void addGroupBreak() { m_breakPending = true; }
@@ -94,6 +142,9 @@ public:
 private:
     static constexpr std::uint64_t kUnreachable = ~std::uint64_t{0};
     std::uint64_t currentId() const { return m_undo.empty() ? m_baseId : m_undo.back().id; }
+    // The step a new change joins: the open compound block, or a new step. Empties the redo
+    // history.
+    UndoStep& openStep(TSynChangeReason reason, const TEditorState& before);
     void trim();
 
     std::deque<UndoStep> m_undo;

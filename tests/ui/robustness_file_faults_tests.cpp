@@ -597,7 +597,7 @@ private slots:
     {
         QTest::addColumn<long>("headroom");
         QTest::newRow("while reading") << 16L * 1024 * 1024;
-        QTest::newRow("while cutting into lines") << 512L * 1024 * 1024;
+        QTest::newRow("while cutting into lines") << 256L * 1024 * 1024;
     }
 
     void openOutOfMemoryKeepsTheText()
