@@ -2,6 +2,7 @@
 #include "FindReplaceDialogs.h"
 
 #include "QtTextCodec.h"
+#include "SynEditView.h"
 #include "UiStrings.h"
 
 #include <QCheckBox>
@@ -13,7 +14,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -69,6 +73,63 @@ void TFindReplaceDialogBase::Execute()
     m_findEdit->selectAll();
 }
 
+void TFindReplaceDialogBase::Execute(const std::string& findText)
+{
+    if (!findText.empty()) {
+        SetFindText(findText);
+        m_findEdit->selectAll();
+    }
+    Execute();
+}
+
+void TFindReplaceDialogBase::KeepSelectionClear(SynEditView& view)
+{
+    syn::TSynEdit& editor = view.Editor();
+    if (!isVisible() || !editor.SelAvail() || editor.BlockBegin().Line != editor.BlockEnd().Line)
+        return;
+    const QRect dialog = frameGeometry();
+    // The selection's cells in global coordinates; the caret stands at one of its ends.
+    const auto selection = [&] {
+        const int line = editor.CaretY();
+        const int begin = editor.CharToDisplayColumn(line, editor.BlockBegin().Char);
+        const int end = editor.CharToDisplayColumn(line, editor.BlockEnd().Char);
+        const int caret = editor.CharToDisplayColumn(line, editor.CaretX());
+        const QPoint caretPos = view.mapToGlobal(view.CaretPixelPos());
+        const int left = caretPos.x() - (caret - begin) * view.CharWidth();
+        return QRect(left, caretPos.y(), std::max(1, (end - begin) * view.CharWidth()),
+                     view.LineHeight());
+    };
+    if (!selection().intersects(dialog))
+        return;
+
+    // The line goes to the middle of the larger band of rows that the dialog leaves free.
+    const QRect viewport(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+    const int lineHeight = std::max(1, view.LineHeight());
+    const int rows = std::max(1, viewport.height() / lineHeight);
+    const int rowsAbove = std::clamp((dialog.top() - viewport.top()) / lineHeight, 0, rows);
+    const int firstRowBelow =
+        std::clamp((dialog.bottom() + 1 - viewport.top() + lineHeight - 1) / lineHeight, 0, rows);
+    const int rowsBelow = rows - firstRowBelow;
+    int row = -1;
+    if (rowsAbove > 0 && rowsAbove >= rowsBelow)
+        row = (rowsAbove - 1) / 2;
+    else if (rowsBelow > 0)
+        row = firstRowBelow + (rowsBelow - 1) / 2;
+    if (row >= 0)
+        editor.SetTopLine(std::max(1, editor.CaretY() - row));
+
+    // Near either end of the text the view cannot scroll far enough: the dialog gives way.
+    const QRect match = selection();
+    if (!match.intersects(frameGeometry()))
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : viewport;
+    int top = match.bottom() + 1 + lineHeight;
+    if (top + dialog.height() > screen.bottom() + 1)
+        top = match.top() - lineHeight - dialog.height();
+    // A window's pos() is its frame's corner.
+    move(pos().x(), top);
+}
+
 void TFindReplaceDialogBase::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
@@ -92,11 +153,12 @@ void TFindReplaceDialogBase::SetOptions(syn::TFindOptions options)
     m_matchCase->setChecked((options & syn::frMatchCase) != 0);
     m_wholeWord->setChecked((options & syn::frWholeWord) != 0);
     showDirection((options & syn::frDown) != 0);
+    showScope((options & syn::frWholeFile) != 0);
 }
 
 void TFindReplaceDialogBase::press(syn::TFindOptions pressFlags)
 {
-    syn::TFindOptions options = directionFromControls() | pressFlags;
+    syn::TFindOptions options = directionFromControls() | scopeFromControls() | pressFlags;
     if (m_matchCase->isChecked())
         options |= syn::frMatchCase;
     if (m_wholeWord->isChecked())
@@ -167,6 +229,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
     m_replaceEdit = makeEdit(this);
     auto* replaceLabel = new QLabel(tr8(strings::kReplaceWith), this);
     replaceLabel->setBuddy(m_replaceEdit);
+    m_wholeFile = new QCheckBox(tr8(strings::kWholeFile), this);
     m_replace = new QPushButton(tr8(strings::kReplaceButton), this);
     m_replaceAll = new QPushButton(tr8(strings::kReplaceAllButton), this);
     connect(m_replace, &QPushButton::clicked, this, [this] {
@@ -192,13 +255,25 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
     grid->addWidget(m_replaceEdit, 1, 1);
     grid->addWidget(m_wholeWord, 2, 0, 1, 2);
     grid->addWidget(m_matchCase, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    // Off unless asked: Replace All then runs from the caret to the end, as it always has.
+    grid->addWidget(m_wholeFile, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     setFixedSize(sizeHint());
     updateButtons();
+}
+
+syn::TFindOptions TReplaceDialog::scopeFromControls() const
+{
+    return m_wholeFile->isChecked() ? syn::frWholeFile : 0;
+}
+
+void TReplaceDialog::showScope(bool wholeFile)
+{
+    m_wholeFile->setChecked(wholeFile);
 }
 
 std::string TReplaceDialog::ReplaceText() const
