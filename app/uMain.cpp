@@ -1,9 +1,10 @@
 // The main window: its components and settings, FormCreate, and the menu's command handlers.
 #include "uMain.h"
 
-#include "ErrorGuard.h"
 #include "QtBeep.h"
 #include "QtClipboard.h"
+#include "Recovery.h"
+#include "Settings.h"
 #include "SynEditFonts.h"
 #include "SynEditKeys.h"
 #include "SynEditSearchDialogs.h"
@@ -50,7 +51,12 @@ const TMenuBinding kMenuBindings[] = {
     {"Paste1", &TForm1::Paste1, &TForm1::Paste1Click},
     {"N5", &TForm1::N5, nullptr},
     {"Find1", &TForm1::Find1, &TForm1::Find1Click},
+    {"FindNext1", &TForm1::FindNext1, &TForm1::FindNext1Click},
+    {"FindPrevious1", &TForm1::FindPrevious1, &TForm1::FindPrevious1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"N7", &TForm1::N7, nullptr},
+    {"GoToLine1", &TForm1::GoToLine1, &TForm1::GoToLine1Click},
+    {"BuildWordLists1", &TForm1::BuildWordLists1, &TForm1::BuildWordLists1Click},
 };
 
 const TMenuBinding* findBinding(std::string_view name)
@@ -63,11 +69,6 @@ const TMenuBinding* findBinding(std::string_view name)
 }
 
 } // namespace
-
-template <class Entry> void TForm1::guarded(Entry&& entry)
-{
-    ui::Guard(*m_boxes, std::forward<Entry>(entry));
-}
 
 TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
 {
@@ -130,8 +131,17 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     m_document = std::make_unique<app::TDocument>(SynEdit1->Editor(), *m_fileDialogs, *m_boxes,
                                                   OpenDialog1, SaveDialog1);
     createStatusBar();
-    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this] { updateStatusBar(); });
-    m_documentChanged = m_document->OnChanged.Connect([this] { updateStatusBar(); });
+    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this](quint16 changes) {
+        updateStatusBar();
+        // A message speaks of the last command; moving on clears it.
+        if (changes & (syn::scCaretX | syn::scCaretY | syn::scText | syn::scSelection))
+            showStatusMessage({});
+    });
+    m_documentChanged = m_document->OnChanged.Connect([this] {
+        updateStatusBar();
+        watchFile();
+    });
+    createDesktopHabits();
 
     FormCreate();
     updateStatusBar();
@@ -139,6 +149,8 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The program ends as it should: nothing is left to recover.
+    m_document->RemoveRecoveryCopy();
     // The editor outlives the highlighter's unique_ptr as a child widget: detach it first.
     SynEdit1->Editor().SetHighlighter(nullptr);
 }
@@ -180,6 +192,10 @@ void TForm1::createMenu()
     };
     File1 = addMenu("File1", app::strings::kFileMenuCaption, app::strings::kFileMenu);
     Edit1 = addMenu("Edit1", app::strings::kEditMenuCaption, app::strings::kEditMenu);
+    Tools1 = addMenu("Tools1", app::strings::kToolsMenuCaption, app::strings::kToolsMenu);
+    RecentFiles1 = new QMenu(QString::fromLatin1(app::strings::kRecentFilesCaption), File1);
+    RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    File1->insertMenu(N3, RecentFiles1);
 }
 
 void TForm1::createStatusBar()
@@ -194,6 +210,19 @@ void TForm1::createStatusBar()
     bar->addWidget(m_statusMode);
     bar->addWidget(m_statusModified);
     bar->addWidget(m_statusFile, 1);
+    m_statusMessage = new QLabel(bar);
+    m_statusMessage->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_statusMessage);
+}
+
+QString TForm1::StatusMessage() const
+{
+    return m_statusMessage->text();
+}
+
+void TForm1::showStatusMessage(const QString& text)
+{
+    m_statusMessage->setText(text);
 }
 
 void TForm1::updateStatusBar()
@@ -234,9 +263,17 @@ void TForm1::FormCreate()
         SynCmpPrp->SetCaseSensitive(true);
         SynCmpPrp->SetUsePrettyText(true);
         SynCmpPrp->SetUseInsertList(true);
-        SynCmpPrp->InsertList().LoadFromFile(m_dataPaths.Find(app::strings::kInsertListFile));
-        SynCmpPrp->ItemList().LoadFromFile(m_dataPaths.Find(app::strings::kItemListFile));
+        loadWordLists(
+            m_dataPaths.FolderOf({app::strings::kInsertListFile, app::strings::kItemListFile}));
     });
+}
+
+void TForm1::loadWordLists(const std::string& folder)
+{
+    SynCmpPrp->InsertList().LoadFromFile(
+        app::TDataPaths::PathIn(folder, app::strings::kInsertListFile));
+    SynCmpPrp->ItemList().LoadFromFile(
+        app::TDataPaths::PathIn(folder, app::strings::kItemListFile));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -297,6 +334,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FindDialog1->hide();
     ReplaceDialog1->hide();
+    m_document->RemoveRecoveryCopy();
     event->accept();
 }
 
@@ -329,27 +367,41 @@ void TForm1::Paste1Click()
 
 void TForm1::Find1Click()
 {
-    guarded([this] { FindDialog1->Execute(); });
+    guarded([this] { FindDialog1->Execute(syn::SearchTextAtCaret(SynEdit1->Editor())); });
 }
 
 void TForm1::Replace1Click()
 {
-    guarded([this] { ReplaceDialog1->Execute(); });
+    guarded([this] { ReplaceDialog1->Execute(syn::SearchTextAtCaret(SynEdit1->Editor())); });
 }
 
 void TForm1::FindDialog1FindClick()
 {
     guarded([this] {
-        syn::FindDialogFind(SynEdit1->Editor(), FindDialog1->FindText(), FindDialog1->Options(),
-                            *m_beep);
+        rememberSearch(*FindDialog1);
+        const int found = syn::FindDialogFind(SynEdit1->Editor(), FindDialog1->FindText(),
+                                              FindDialog1->Options(), *m_beep);
+        keepMatchClear();
+        showStatusMessage(found == 0 ? QString::fromLatin1(app::strings::kNotFound) : QString());
     });
 }
 
 void TForm1::ReplaceDialog1ReplaceClick()
 {
     guarded([this] {
-        syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
-                                  ReplaceDialog1->ReplaceText(), ReplaceDialog1->Options(),
-                                  *m_beep);
+        rememberSearch(*ReplaceDialog1);
+        const syn::TFindOptions options = ReplaceDialog1->Options();
+        const int found =
+            syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
+                                      ReplaceDialog1->ReplaceText(), options, *m_beep);
+        keepMatchClear();
+        QString message;
+        if (found == 0)
+            message = QString::fromLatin1(app::strings::kNotFound);
+        else if ((options & syn::frReplaceAll) && found == 1)
+            message = QString::fromLatin1(app::strings::kOneReplacement);
+        else if (options & syn::frReplaceAll)
+            message = QString::fromLatin1(app::strings::kReplacements).arg(found);
+        showStatusMessage(message);
     });
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Document.h"
+#include "ErrorGuard.h"
 #include "FileDialogs.h"
 #include "FindReplaceDialogs.h"
 #include "MessageBoxes.h"
@@ -14,11 +15,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTimer;
+
+namespace app {
+class TRecoveryStore;
+class TSettings;
+} // namespace app
 
 // The desktop services the window uses; members left empty get Qt's.
 struct TDesktop
@@ -42,6 +51,16 @@ public:
     app::TDocument& Document() const { return *m_document; }
     syn::TSynJASSSyn* Highlighter() const { return m_highlighter.get(); }
     ui::IMessageBoxes& MessageBoxes() const { return *m_boxes; }
+    app::TSettings& Settings() const { return *m_settings; }
+    const app::TRecoveryStore& RecoveryStore() const { return *m_recovery; }
+    const app::TDataPaths& DataPaths() const { return m_dataPaths; }
+    // The status bar's message beside its fields ("Not found", "3 replacements", ...).
+    QString StatusMessage() const;
+
+    // After FormCreate, before the window shows: offers the recovery copies that crashed runs
+    // left, then opens `fileName` (from the command line; empty for none). With a file, only its
+    // own copy is offered.
+    void StartUp(const std::string& fileName);
 
     // --- Components ---
     ui::SynEditView* SynEdit1 = nullptr;
@@ -50,6 +69,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
+    QMenu* RecentFiles1 = nullptr;
     QAction* N3 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
@@ -64,7 +84,13 @@ public:
     QAction* Paste1 = nullptr;
     QAction* N5 = nullptr;
     QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* GoToLine1 = nullptr;
+    QMenu* Tools1 = nullptr;
+    QAction* BuildWordLists1 = nullptr;
     ui::TFileDialog OpenDialog1;
     ui::TFileDialog SaveDialog1;
     ui::TFindDialog* FindDialog1 = nullptr;
@@ -83,9 +109,13 @@ public slots:
     void Copy1Click();
     void Paste1Click();
     void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     void Replace1Click();
+    void GoToLine1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
+    void BuildWordLists1Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,7 +125,22 @@ private:
     void createMenu();
     void createStatusBar();
     void updateStatusBar();
-    template <class Entry> void guarded(Entry&& entry);
+    void showStatusMessage(const QString& text);
+    template <class Entry> void guarded(Entry&& entry)
+    {
+        ui::Guard(*m_boxes, std::forward<Entry>(entry));
+    }
+
+    // uMainDesktop.cpp: recent files, searching again, recovery copies, the file watcher.
+    void createDesktopHabits();
+    void updateRecentFilesMenu();
+    void openRecentFile(const std::string& fileName);
+    void loadWordLists(const std::string& folder);
+    bool offerRecovery(const std::string& fileName);
+    void findAgain(bool down);
+    void keepMatchClear();
+    void rememberSearch(const ui::TFindReplaceDialogBase& dialog);
+    void watchFile();
 
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
@@ -112,8 +157,20 @@ private:
     app::TDataPaths m_dataPaths{{""}};
     bool m_placed = false;
 
+    std::unique_ptr<app::TSettings> m_settings;
+    std::unique_ptr<app::TRecoveryStore> m_recovery;
+    syn::TConnection m_fileUsed;
+    QTimer* m_recoveryTimer = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_diskCheckTimer = nullptr;
+    ui::TFileDialog m_apiScriptDialog;
+    // F3 and Shift+F3 repeat the last press of Find Next, Replace or Replace All.
+    std::string m_lastSearch;
+    syn::TFindOptions m_lastSearchOptions = 0;
+
     QLabel* m_statusCaret = nullptr;
     QLabel* m_statusMode = nullptr;
     QLabel* m_statusModified = nullptr;
     QLabel* m_statusFile = nullptr;
+    QLabel* m_statusMessage = nullptr;
 };

@@ -151,7 +151,9 @@ private slots:
 
     void dialogsAreModelessAndKeepTextsOptionsAndPlace()
     {
-        Fixture f("abc\r\n");
+        // The caret stands on no word, so the dialogs open with what they held.
+        Fixture f("abc\r\n\r\n");
+        f.editor().SetCaretXY({1, 2});
         f.form.Find1Click();
         ui::TFindDialog& find = *f.form.FindDialog1;
         QVERIFY(find.isVisible());
@@ -173,13 +175,13 @@ private slots:
         f.form.Replace1Click();
         QVERIFY(find.isVisible() && f.form.ReplaceDialog1->isVisible());
         f.editor().KeyPress('z');
-        QCOMPARE(f.text().substr(0, 2), std::string("za"));
+        QCOMPARE(f.text(), std::string("abc\r\nz\r\n"));
     }
 
     // Find Next has nothing to do without a text, as in the desktop's dialogs.
     void emptyFindTextDisablesTheButtons()
     {
-        Fixture f("abc\r\n");
+        Fixture f(" abc\r\n");
         f.form.Replace1Click();
         ui::TReplaceDialog& dialog = *f.form.ReplaceDialog1;
         QVERIFY(!dialog.FindNextButton()->isEnabled());

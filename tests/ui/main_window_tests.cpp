@@ -87,11 +87,12 @@ private slots:
         };
         row("File1", 0, "New1", "&New", "Ctrl+N");
         row("File1", 1, "Open1", "&Open", "Ctrl+O");
-        row("File1", 2, "N3", "", "");
-        row("File1", 3, "Save1", "&Save", "Ctrl+S");
-        row("File1", 4, "SaveAs1", "Save &As...", "");
-        row("File1", 5, "N2", "", "");
-        row("File1", 6, "Exit1", "E&xit", "");
+        row("File1", 2, "RecentFiles1", "&Recent Files", "");
+        row("File1", 3, "N3", "", "");
+        row("File1", 4, "Save1", "&Save", "Ctrl+S");
+        row("File1", 5, "SaveAs1", "Save &As...", "");
+        row("File1", 6, "N2", "", "");
+        row("File1", 7, "Exit1", "E&xit", "");
         row("Edit1", 0, "Undo1", "&Undo", "Ctrl+Z");
         row("Edit1", 1, "Redo", "Redo", "Shift+Ctrl+Z");
         row("Edit1", 2, "N6", "", "");
@@ -99,8 +100,13 @@ private slots:
         row("Edit1", 4, "Copy1", "&Copy", "Ctrl+C");
         row("Edit1", 5, "Paste1", "&Paste", "Ctrl+V");
         row("Edit1", 6, "N5", "", "");
-        row("Edit1", 7, "Find1", "&Find...", "");
-        row("Edit1", 8, "Replace1", "R&eplace...", "");
+        row("Edit1", 7, "Find1", "&Find...", "Ctrl+F");
+        row("Edit1", 8, "FindNext1", "Find &Next", "F3");
+        row("Edit1", 9, "FindPrevious1", "Find Pre&vious", "Shift+F3");
+        row("Edit1", 10, "Replace1", "R&eplace...", "Ctrl+H");
+        row("Edit1", 11, "N7", "", "");
+        row("Edit1", 12, "GoToLine1", "&Go to Line...", "Ctrl+G");
+        row("Tools1", 0, "BuildWordLists1", "Build &Word Lists...", "");
     }
 
     void menuTreeHasCaptionsSeparatorsAndShortcuts()
@@ -114,13 +120,21 @@ private slots:
         Desktop desktop;
         TForm1 form(desktop.seams());
         const QList<QAction*> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&Tools"));
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
-        QCOMPARE(popup->actions().size(), menu == u"File1" ? 7 : 9);
+        const qsizetype sizes[] = {8, 13, 1};
+        QCOMPARE(popup->actions().size(), sizes[menu == u"File1" ? 0 : menu == u"Edit1" ? 1 : 2]);
         QAction* action = popup->actions().at(index);
+        if (action->menu()) {
+            // A submenu: its entries come and go with the files used.
+            QCOMPARE(action->menu()->objectName(), name);
+            QCOMPARE(action->text(), caption);
+            return;
+        }
         QCOMPARE(action->objectName(), name);
         QVERIFY(action->isEnabled());
         QVERIFY(action->isVisible());
