@@ -178,6 +178,25 @@ private slots:
         QCOMPARE(f.text(), std::string("abc\r\nz\r\n"));
     }
 
+    // Tab walks Find what, Replace with, the boxes, then the buttons.
+    void replaceDialogTabOrder()
+    {
+        Fixture f("abc\r\n");
+        const ui::TReplaceDialog& dialog = *f.form.ReplaceDialog1;
+        std::vector<QWidget*> order;
+        QWidget* widget = dialog.FindEdit();
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order.push_back(widget);
+            widget = widget->nextInFocusChain();
+        } while (widget != dialog.FindEdit() && order.size() < 20);
+        const std::vector<QWidget*> expected = {
+            dialog.FindEdit(),      dialog.ReplaceEdit(),      dialog.WholeWordBox(),
+            dialog.MatchCaseBox(),  dialog.WholeFileBox(),     dialog.FindNextButton(),
+            dialog.ReplaceButton(), dialog.ReplaceAllButton(), dialog.CancelButton()};
+        QCOMPARE(order, expected);
+    }
+
     // Find Next has nothing to do without a text, as in the desktop's dialogs.
     void emptyFindTextDisablesTheButtons()
     {

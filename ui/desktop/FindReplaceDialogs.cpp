@@ -262,6 +262,11 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // Tab goes from Find what to Replace with, then down the boxes and the buttons.
+    QWidget* const order[] = {m_findEdit, m_replaceEdit, m_wholeWord,  m_matchCase, m_wholeFile,
+                              m_findNext, m_replace,     m_replaceAll, m_cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     setFixedSize(sizeHint());
     updateButtons();
 }
