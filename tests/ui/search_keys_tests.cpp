@@ -235,6 +235,7 @@ private slots:
         QTest::addColumn<int>("markedLine");
         QTest::addColumn<bool>("viewScrolls");
         QTest::newRow("middle of the text") << 100 << true;
+        QTest::newRow("near the top: the smaller band, above") << 6 << true;
         QTest::newRow("first lines") << 2 << false;
         QTest::newRow("last lines") << 199 << false;
     }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -102,7 +103,8 @@ void TFindReplaceDialogBase::KeepSelectionClear(SynEditView& view)
     if (!selection().intersects(dialog))
         return;
 
-    // The line goes to the middle of the larger band of rows that the dialog leaves free.
+    // The line goes to the middle of a band of rows that the dialog leaves free, the larger band
+    // first; near either end of the text only one band may be reachable.
     const QRect viewport(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
     const int lineHeight = std::max(1, view.LineHeight());
     const int rows = std::max(1, viewport.height() / lineHeight);
@@ -110,18 +112,25 @@ void TFindReplaceDialogBase::KeepSelectionClear(SynEditView& view)
     const int firstRowBelow =
         std::clamp((dialog.bottom() + 1 - viewport.top() + lineHeight - 1) / lineHeight, 0, rows);
     const int rowsBelow = rows - firstRowBelow;
-    int row = -1;
-    if (rowsAbove > 0 && rowsAbove >= rowsBelow)
-        row = (rowsAbove - 1) / 2;
-    else if (rowsBelow > 0)
-        row = firstRowBelow + (rowsBelow - 1) / 2;
-    if (row >= 0)
-        editor.SetTopLine(std::max(1, editor.CaretY() - row));
+    std::vector<int> targetRows;
+    if (rowsAbove > 0)
+        targetRows.push_back((rowsAbove - 1) / 2);
+    if (rowsBelow > 0)
+        targetRows.insert(rowsBelow > rowsAbove ? targetRows.begin() : targetRows.end(),
+                          firstRowBelow + (rowsBelow - 1) / 2);
+    const int line = editor.CaretY();
+    const int oldTopLine = editor.TopLine();
+    for (const int row : targetRows) {
+        if (line - row < 1)
+            continue;
+        editor.SetTopLine(line - row);
+        if (!selection().intersects(dialog))
+            return;
+    }
 
-    // Near either end of the text the view cannot scroll far enough: the dialog gives way.
+    // The view cannot scroll far enough: it stays, and the dialog gives way.
+    editor.SetTopLine(oldTopLine);
     const QRect match = selection();
-    if (!match.intersects(frameGeometry()))
-        return;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : viewport;
     int top = match.bottom() + 1 + lineHeight;
     if (top + dialog.height() > screen.bottom() + 1)
