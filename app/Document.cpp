@@ -3,6 +3,7 @@
 #include "Document.h"
 
 #include "LineCutter.h"
+#include "SynEditError.h"
 
 #include <filesystem>
 #include <system_error>
@@ -223,10 +224,15 @@ void TDocument::Recover(const TRecoveryCopy& copy)
 {
     syn::TSynEditStringList& lines = m_editor.Lines();
     std::error_code error;
-    const bool onDisk =
-        !copy.FileName.empty() && std::filesystem::is_regular_file(copy.FileName, error);
-    if (onDisk)
-        lines.LoadFromFile(copy.FileName);
+    bool onDisk = !copy.FileName.empty() && std::filesystem::is_regular_file(copy.FileName, error);
+    if (onDisk) {
+        // A file that cannot be read any more does not keep its text from coming back.
+        try {
+            lines.LoadFromFile(copy.FileName);
+        } catch (const syn::ESynError&) {
+            onDisk = false;
+        }
+    }
     if (lines.Count() == 0 || !onDisk) {
         // One empty line to replace, in the line-break style of the copy's bytes.
         lines.LoadFromBytes(copy.Text.find('\r') != std::string::npos ? "\r\n" : "\n");
