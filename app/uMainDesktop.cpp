@@ -74,7 +74,7 @@ void TForm1::createDesktopHabits()
     m_diskCheckTimer->setSingleShot(true);
     m_diskCheckTimer->setInterval(150);
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        watchFile();
+        guarded([this] { watchFile(); });
         m_diskCheckTimer->start();
     });
     connect(m_diskCheckTimer, &QTimer::timeout, this,
@@ -84,7 +84,8 @@ void TForm1::createDesktopHabits()
         m_settings->AddRecentFile(fileName);
         updateRecentFilesMenu();
     });
-    connect(RecentFiles1, &QMenu::aboutToShow, this, [this] { updateRecentFilesMenu(); });
+    connect(RecentFiles1, &QMenu::aboutToShow, this,
+            [this] { guarded([this] { updateRecentFilesMenu(); }); });
     updateRecentFilesMenu();
 
     m_apiScriptDialog.Kind = ui::TFileDialogKind::Open;
