@@ -531,10 +531,7 @@ void TLanguageFeatures::EditApiScripts()
     if (!files)
         return;
     m_checker->SetApiScripts(*files);
-    QStringList list;
-    for (const std::string& file : *files)
-        list.push_back(QString::fromLocal8Bit(file.c_str()));
-    emit apiScriptsChanged(list);
+    emit apiScriptsChanged();
 }
 
 } // namespace app

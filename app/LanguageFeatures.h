@@ -84,7 +84,7 @@ signals:
     // The status text changed.
     void statusChanged();
     // The user set another list of API scripts (to keep in the settings).
-    void apiScriptsChanged(const QStringList& files);
+    void apiScriptsChanged();
 
 private:
     void analysisChanged();

@@ -6,6 +6,8 @@
 #include "ProblemsDock.h"
 #include "QtBeep.h"
 #include "QtClipboard.h"
+#include "Recovery.h"
+#include "Settings.h"
 #include "SynEditFonts.h"
 #include "SynEditKeys.h"
 #include "SynEditSearchDialogs.h"
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -53,19 +54,24 @@ const TMenuBinding kMenuBindings[] = {
     {"Paste1", &TForm1::Paste1, &TForm1::Paste1Click},
     {"N5", &TForm1::N5, nullptr},
     {"Find1", &TForm1::Find1, &TForm1::Find1Click},
+    {"FindNext1", &TForm1::FindNext1, &TForm1::FindNext1Click},
+    {"FindPrevious1", &TForm1::FindPrevious1, &TForm1::FindPrevious1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"N7", &TForm1::N7, nullptr},
+    {"GoToLine1", &TForm1::GoToLine1, &TForm1::GoToLine1Click},
+    {"BuildWordLists1", &TForm1::BuildWordLists1, &TForm1::BuildWordLists1Click},
     {"ShowProblems1", &TForm1::ShowProblems1, &TForm1::ShowProblems1Click},
     {"ShowOutline1", &TForm1::ShowOutline1, &TForm1::ShowOutline1Click},
-    {"N7", &TForm1::N7, nullptr},
+    {"N10", &TForm1::N10, nullptr},
     {"ColourNames1", &TForm1::ColourNames1, &TForm1::ColourNames1Click},
     {"NextProblem1", &TForm1::NextProblem1, &TForm1::NextProblem1Click},
     {"PreviousProblem1", &TForm1::PreviousProblem1, &TForm1::PreviousProblem1Click},
-    {"N8", &TForm1::N8, nullptr},
+    {"N11", &TForm1::N11, nullptr},
     {"GoToDefinition1", &TForm1::GoToDefinition1, &TForm1::GoToDefinition1Click},
     {"Back1", &TForm1::Back1, &TForm1::Back1Click},
     {"FindReferences1", &TForm1::FindReferences1, &TForm1::FindReferences1Click},
     {"RenameSymbol1", &TForm1::RenameSymbol1, &TForm1::RenameSymbol1Click},
-    {"N9", &TForm1::N9, nullptr},
+    {"N12", &TForm1::N12, nullptr},
     {"CallTip1", &TForm1::CallTip1, &TForm1::CallTip1Click},
     {"ApiScripts1", &TForm1::ApiScripts1, &TForm1::ApiScripts1Click},
 };
@@ -80,11 +86,6 @@ const TMenuBinding* findBinding(std::string_view name)
 }
 
 } // namespace
-
-template <class Entry> void TForm1::guarded(Entry&& entry)
-{
-    ui::Guard(*m_boxes, std::forward<Entry>(entry));
-}
 
 TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
 {
@@ -161,21 +162,22 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     ShowOutline1->setChecked(false);
     connect(m_language, &app::TLanguageFeatures::statusChanged, this,
             [this] { updateStatusBar(); });
-    connect(m_language, &app::TLanguageFeatures::apiScriptsChanged, this,
-            [](const QStringList& files) {
-                QSettings settings(QStringLiteral("Valdrenn"), QStringLiteral("jass-edit"));
-                settings.setValue(QStringLiteral("apiScripts"), files);
-            });
-    {
-        const QSettings settings(QStringLiteral("Valdrenn"), QStringLiteral("jass-edit"));
-        std::vector<std::string> files;
-        for (const QString& file : settings.value(QStringLiteral("apiScripts")).toStringList())
-            files.push_back(file.toLocal8Bit().toStdString());
-        m_language->Checker().SetApiScripts(std::move(files));
-    }
     createStatusBar();
-    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this] { updateStatusBar(); });
-    m_documentChanged = m_document->OnChanged.Connect([this] { updateStatusBar(); });
+    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this](quint16 changes) {
+        updateStatusBar();
+        // A message speaks of the last command; moving on clears it.
+        if (changes & (syn::scCaretX | syn::scCaretY | syn::scText | syn::scSelection))
+            showStatusMessage({});
+    });
+    m_documentChanged = m_document->OnChanged.Connect([this] {
+        updateStatusBar();
+        watchFile();
+    });
+    createDesktopHabits();
+    // The API scripts live in the program's settings.
+    connect(m_language, &app::TLanguageFeatures::apiScriptsChanged, this,
+            [this] { m_settings->SetApiScripts(m_language->Checker().ApiScripts()); });
+    m_language->Checker().SetApiScripts(m_settings->ApiScripts());
 
     FormCreate();
     updateStatusBar();
@@ -183,6 +185,8 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The program ends as it should: nothing is left to recover.
+    m_document->RemoveRecoveryCopy();
     // The editor outlives the highlighter's unique_ptr as a child widget: detach it first.
     SynEdit1->Editor().SetHighlighter(nullptr);
 }
@@ -230,6 +234,9 @@ void TForm1::createMenu()
     Tools1 = addMenu("Tools1", app::strings::kToolsMenuCaption, app::strings::kToolsMenu);
     for (QAction* toggle : {ShowProblems1, ShowOutline1, ColourNames1})
         toggle->setCheckable(true);
+    RecentFiles1 = new QMenu(QString::fromLatin1(app::strings::kRecentFilesCaption), File1);
+    RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
+    File1->insertMenu(N3, RecentFiles1);
 }
 
 void TForm1::createStatusBar()
@@ -247,7 +254,20 @@ void TForm1::createStatusBar()
     bar->addWidget(m_statusMode);
     bar->addWidget(m_statusModified);
     bar->addWidget(m_statusFile, 1);
+    m_statusMessage = new QLabel(bar);
+    m_statusMessage->setTextFormat(Qt::PlainText);
+    bar->addWidget(m_statusMessage);
     bar->addPermanentWidget(m_statusCheck);
+}
+
+QString TForm1::StatusMessage() const
+{
+    return m_statusMessage->text();
+}
+
+void TForm1::showStatusMessage(const QString& text)
+{
+    m_statusMessage->setText(text);
 }
 
 void TForm1::updateStatusBar()
@@ -290,9 +310,17 @@ void TForm1::FormCreate()
         SynCmpPrp->SetCaseSensitive(true);
         SynCmpPrp->SetUsePrettyText(true);
         SynCmpPrp->SetUseInsertList(true);
-        SynCmpPrp->InsertList().LoadFromFile(m_dataPaths.Find(app::strings::kInsertListFile));
-        SynCmpPrp->ItemList().LoadFromFile(m_dataPaths.Find(app::strings::kItemListFile));
+        loadWordLists(
+            m_dataPaths.FolderOf({app::strings::kInsertListFile, app::strings::kItemListFile}));
     });
+}
+
+void TForm1::loadWordLists(const std::string& folder)
+{
+    SynCmpPrp->InsertList().LoadFromFile(
+        app::TDataPaths::PathIn(folder, app::strings::kInsertListFile));
+    SynCmpPrp->ItemList().LoadFromFile(
+        app::TDataPaths::PathIn(folder, app::strings::kItemListFile));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -353,6 +381,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     }
     FindDialog1->hide();
     ReplaceDialog1->hide();
+    m_document->RemoveRecoveryCopy();
     event->accept();
 }
 
@@ -385,28 +414,42 @@ void TForm1::Paste1Click()
 
 void TForm1::Find1Click()
 {
-    guarded([this] { FindDialog1->Execute(); });
+    guarded([this] { FindDialog1->Execute(syn::SearchTextAtCaret(SynEdit1->Editor())); });
 }
 
 void TForm1::Replace1Click()
 {
-    guarded([this] { ReplaceDialog1->Execute(); });
+    guarded([this] { ReplaceDialog1->Execute(syn::SearchTextAtCaret(SynEdit1->Editor())); });
 }
 
 void TForm1::FindDialog1FindClick()
 {
     guarded([this] {
-        syn::FindDialogFind(SynEdit1->Editor(), FindDialog1->FindText(), FindDialog1->Options(),
-                            *m_beep);
+        rememberSearch(*FindDialog1);
+        const int found = syn::FindDialogFind(SynEdit1->Editor(), FindDialog1->FindText(),
+                                              FindDialog1->Options(), *m_beep);
+        keepMatchClear();
+        showStatusMessage(found == 0 ? QString::fromLatin1(app::strings::kNotFound) : QString());
     });
 }
 
 void TForm1::ReplaceDialog1ReplaceClick()
 {
     guarded([this] {
-        syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
-                                  ReplaceDialog1->ReplaceText(), ReplaceDialog1->Options(),
-                                  *m_beep);
+        rememberSearch(*ReplaceDialog1);
+        const syn::TFindOptions options = ReplaceDialog1->Options();
+        const int found =
+            syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
+                                      ReplaceDialog1->ReplaceText(), options, *m_beep);
+        keepMatchClear();
+        QString message;
+        if (found == 0)
+            message = QString::fromLatin1(app::strings::kNotFound);
+        else if ((options & syn::frReplaceAll) && found == 1)
+            message = QString::fromLatin1(app::strings::kOneReplacement);
+        else if (options & syn::frReplaceAll)
+            message = QString::fromLatin1(app::strings::kReplacements).arg(found);
+        showStatusMessage(message);
     });
 }
 

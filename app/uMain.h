@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Document.h"
+#include "ErrorGuard.h"
 #include "FileDialogs.h"
 #include "FindReplaceDialogs.h"
 #include "LanguageFeatures.h"
@@ -16,11 +17,19 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class QAction;
+class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTimer;
+
+namespace app {
+class TRecoveryStore;
+class TSettings;
+} // namespace app
 
 // The desktop services the window uses; members left empty get Qt's.
 struct TDesktop
@@ -46,6 +55,16 @@ public:
     app::TLanguageFeatures& Language() const { return *m_language; }
     syn::TSynJASSSyn* Highlighter() const { return m_highlighter.get(); }
     ui::IMessageBoxes& MessageBoxes() const { return *m_boxes; }
+    app::TSettings& Settings() const { return *m_settings; }
+    const app::TRecoveryStore& RecoveryStore() const { return *m_recovery; }
+    const app::TDataPaths& DataPaths() const { return m_dataPaths; }
+    // The status bar's message beside its fields ("Not found", "3 replacements", ...).
+    QString StatusMessage() const;
+
+    // After FormCreate, before the window shows: offers the recovery copies that crashed runs
+    // left, then opens `fileName` (from the command line; empty for none). With a file, only its
+    // own copy is offered.
+    void StartUp(const std::string& fileName);
 
     // --- Components ---
     ui::SynEditView* SynEdit1 = nullptr;
@@ -54,6 +73,7 @@ public:
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
+    QMenu* RecentFiles1 = nullptr;
     QAction* N3 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
@@ -68,21 +88,26 @@ public:
     QAction* Paste1 = nullptr;
     QAction* N5 = nullptr;
     QAction* Find1 = nullptr;
+    QAction* FindNext1 = nullptr;
+    QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* GoToLine1 = nullptr;
+    QAction* BuildWordLists1 = nullptr;
     QMenu* View1 = nullptr;
     QAction* ShowProblems1 = nullptr;
     QAction* ShowOutline1 = nullptr;
-    QAction* N7 = nullptr;
+    QAction* N10 = nullptr;
     QAction* ColourNames1 = nullptr;
     QMenu* Navigate1 = nullptr;
     QAction* NextProblem1 = nullptr;
     QAction* PreviousProblem1 = nullptr;
-    QAction* N8 = nullptr;
+    QAction* N11 = nullptr;
     QAction* GoToDefinition1 = nullptr;
     QAction* Back1 = nullptr;
     QAction* FindReferences1 = nullptr;
     QAction* RenameSymbol1 = nullptr;
-    QAction* N9 = nullptr;
+    QAction* N12 = nullptr;
     QAction* CallTip1 = nullptr;
     QMenu* Tools1 = nullptr;
     QAction* ApiScripts1 = nullptr;
@@ -104,9 +129,13 @@ public slots:
     void Copy1Click();
     void Paste1Click();
     void Find1Click();
+    void FindNext1Click();
+    void FindPrevious1Click();
     void Replace1Click();
+    void GoToLine1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
+    void BuildWordLists1Click();
     void ShowProblems1Click();
     void ShowOutline1Click();
     void ColourNames1Click();
@@ -127,7 +156,22 @@ private:
     void createMenu();
     void createStatusBar();
     void updateStatusBar();
-    template <class Entry> void guarded(Entry&& entry);
+    void showStatusMessage(const QString& text);
+    template <class Entry> void guarded(Entry&& entry)
+    {
+        ui::Guard(*m_boxes, std::forward<Entry>(entry));
+    }
+
+    // uMainDesktop.cpp: recent files, searching again, recovery copies, the file watcher.
+    void createDesktopHabits();
+    void updateRecentFilesMenu();
+    void openRecentFile(const std::string& fileName);
+    void loadWordLists(const std::string& folder);
+    bool offerRecovery(const std::string& fileName);
+    void findAgain(bool down);
+    void keepMatchClear();
+    void rememberSearch(const ui::TFindReplaceDialogBase& dialog);
+    void watchFile();
 
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
@@ -147,9 +191,21 @@ private:
     app::TDataPaths m_dataPaths{{""}};
     bool m_placed = false;
 
+    std::unique_ptr<app::TSettings> m_settings;
+    std::unique_ptr<app::TRecoveryStore> m_recovery;
+    syn::TConnection m_fileUsed;
+    QTimer* m_recoveryTimer = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_diskCheckTimer = nullptr;
+    ui::TFileDialog m_apiScriptDialog;
+    // F3 and Shift+F3 repeat the last press of Find Next, Replace or Replace All.
+    std::string m_lastSearch;
+    syn::TFindOptions m_lastSearchOptions = 0;
+
     QLabel* m_statusCaret = nullptr;
     QLabel* m_statusMode = nullptr;
     QLabel* m_statusModified = nullptr;
     QLabel* m_statusFile = nullptr;
+    QLabel* m_statusMessage = nullptr;
     QLabel* m_statusCheck = nullptr;
 };

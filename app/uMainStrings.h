@@ -29,6 +29,10 @@ inline constexpr TMenuEntry kFileMenu[] = {
     {"Exit1", "E&xit", 0},
 };
 
+// The submenu of the last files, after Open.
+inline constexpr const char* kRecentFilesCaption = "&Recent Files";
+inline constexpr const char* kRecentFileItem = "&%1 %2"; // 1 to 8, the full name
+
 inline constexpr const char* kEditMenuCaption = "&Edit";
 inline constexpr TMenuEntry kEditMenu[] = {
     {"Undo1", "&Undo", 16474},
@@ -38,15 +42,19 @@ inline constexpr TMenuEntry kEditMenu[] = {
     {"Copy1", "&Copy", 16451},
     {"Paste1", "&Paste", 16470},
     {"N5", "-", 0},
-    {"Find1", "&Find...", 0},
-    {"Replace1", "R&eplace...", 0},
+    {"Find1", "&Find...", 16454},              // Ctrl+F
+    {"FindNext1", "Find &Next", 114},          // F3
+    {"FindPrevious1", "Find Pre&vious", 8306}, // Shift+F3
+    {"Replace1", "R&eplace...", 16456},        // Ctrl+H
+    {"N7", "-", 0},
+    {"GoToLine1", "&Go to Line...", 16455}, // Ctrl+G
 };
 
 inline constexpr const char* kViewMenuCaption = "&View";
 inline constexpr TMenuEntry kViewMenu[] = {
     {"ShowProblems1", "&Problems", 0},
     {"ShowOutline1", "&Outline", 0},
-    {"N7", "-", 0},
+    {"N10", "-", 0},
     {"ColourNames1", "&Colour names by kind", 0},
 };
 
@@ -55,19 +63,23 @@ inline constexpr const char* kNavigateMenuCaption = "&Navigate";
 inline constexpr TMenuEntry kNavigateMenu[] = {
     {"NextProblem1", "&Next Problem", 119},
     {"PreviousProblem1", "&Previous Problem", 8311},
-    {"N8", "-", 0},
+    {"N11", "-", 0},
     {"GoToDefinition1", "Go to &Definition", 123},
     {"Back1", "&Back", 32805},
     {"FindReferences1", "Find &References", 8315},
     {"RenameSymbol1", "Re&name Symbol...", 113},
-    {"N9", "-", 0},
+    {"N12", "-", 0},
     {"CallTip1", "&Call Tip", 24608},
 };
 
 inline constexpr const char* kToolsMenuCaption = "&Tools";
 inline constexpr TMenuEntry kToolsMenu[] = {
     {"ApiScripts1", "&API Scripts...", 0},
+    {"BuildWordLists1", "Build &Word Lists...", 0},
 };
+
+// Tools > Build Word Lists when no API scripts are set: the scripts are chosen on the spot.
+inline constexpr const char* kApiScriptFilter = "JASS Scripts|*.j;*.ai|All Files|*.*";
 
 // The status bar.
 inline constexpr const char* kCaretPosition = "Ln %1, Col %2";
@@ -75,6 +87,13 @@ inline constexpr const char* kInsertMode = "Insert";
 inline constexpr const char* kOverwriteMode = "Overwrite";
 inline constexpr const char* kModified = "Modified";
 inline constexpr const char* kUntitled = "Untitled";
+// Messages beside the status bar's fields; the next edit or caret move clears them.
+inline constexpr const char* kNotFound = "Not found";
+inline constexpr const char* kOneReplacement = "1 replacement";
+inline constexpr const char* kReplacements = "%1 replacements";
+inline constexpr const char* kGoToLineRange = "Go to line 1 to %1";
+inline constexpr const char* kWordListsBuilt = "Word lists built: %1 entries in %2";
+inline constexpr const char* kRecoveryNotWritten = "Recovery copy not written: %1";
 
 // The language features: status bar, Problems panel notes, references, rename.
 inline constexpr const char* kNoErrors = "No errors";

@@ -32,6 +32,10 @@ struct FileDialogsStub final : IFileDialogs
         void ShowError(const std::string&) override {}
         TSaveChangesAnswer AskSaveChanges() override { return TSaveChangesAnswer::Cancel; }
         bool AskReplaceFile(const std::string&) override { return false; }
+        bool AskRecover(const std::string&) override { return false; }
+        bool AskReload(const std::string&) override { return false; }
+        bool AskOverwriteChanged(const std::string&) override { return false; }
+        std::optional<int> AskLineNumber(int, int) override { return std::nullopt; }
     } boxes;
     TFileDialog open;
     TFileDialog save;

@@ -1,6 +1,12 @@
 // The find and replace dialogs' handlers as core functions the main window calls.
 #include "SynEditSearchDialogs.h"
 
+#include "SynEditSearchEngine.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace syn {
 
 TSynSearchOptions SearchDirectionAndMatch(TFindOptions options)
@@ -38,6 +44,8 @@ int ReplaceDialogReplace(TSynEdit& editor, std::string_view findText, std::strin
                          TFindOptions options, IBeep& beep)
 {
     TSynSearchOptions search = 0;
+    // Whole file: every occurrence from the top, whatever the selection mode's range rules say.
+    std::optional<TSynSelectionModeScope> wholeFile;
     // The exact bytes, whatever the match-case box says.
     auto atSelectedOccurrence = [&] {
         if (editor.SelAvail() && editor.SelText() == findText)
@@ -48,7 +56,12 @@ int ReplaceDialogReplace(TSynEdit& editor, std::string_view findText, std::strin
         search |= ssoReplace;
     }
     if (options & frReplaceAll) {
-        atSelectedOccurrence();
+        if (options & frWholeFile) {
+            wholeFile.emplace(editor, smNormal);
+            editor.SetCaretXY({1, 1});
+        } else {
+            atSelectedOccurrence();
+        }
         search |= ssoReplaceAll;
     }
     search |= SearchDirectionAndMatch(options);
@@ -56,6 +69,47 @@ int ReplaceDialogReplace(TSynEdit& editor, std::string_view findText, std::strin
     if (found == 0)
         SearchNotFound(editor, search, beep);
     return found;
+}
+
+int FindAgain(TSynEdit& editor, std::string_view findText, TFindOptions options, bool down,
+              IBeep& beep)
+{
+    TFindOptions again = options & (frMatchCase | frWholeWord);
+    if (down)
+        again |= frDown;
+    const TSynSearchOptions search = SearchDirectionAndMatch(again);
+    if (editor.SelAvail() && editor.BlockBegin().Line == editor.BlockEnd().Line) {
+        // Whether the selection is an occurrence is the search engine's call (case, word edges).
+        TSynEditSearch engine;
+        engine.SetPattern(findText, (search & ssoMatchCase) != 0, (search & ssoWholeWord) != 0);
+        std::vector<int> starts;
+        const TBufferCoord begin = editor.BlockBegin();
+        engine.FindAll(editor.Lines().Get(begin.Line - 1), starts);
+        const bool isOccurrence =
+            editor.BlockEnd().Char - begin.Char == engine.PatternLength() &&
+            std::find(starts.begin(), starts.end(), begin.Char - 1) != starts.end();
+        if (isOccurrence)
+            editor.SetCaretXY(down ? editor.BlockEnd() : begin);
+    }
+    const int found = editor.SearchReplace(findText, {}, search);
+    if (found == 0)
+        SearchNotFound(editor, search, beep);
+    return found;
+}
+
+std::string SearchTextAtCaret(TSynEdit& editor)
+{
+    if (editor.SelAvail()) {
+        if (editor.BlockBegin().Line != editor.BlockEnd().Line)
+            return {};
+        return editor.SelText();
+    }
+    // The editor hands out the word at the caret with its context-help command.
+    std::string word;
+    const TConnection listening =
+        editor.OnContextHelp.Connect([&](const std::string& text) { word = text; });
+    editor.ExecuteCommand(ecContextHelp);
+    return word;
 }
 
 } // namespace syn

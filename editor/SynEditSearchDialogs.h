@@ -6,6 +6,7 @@
 #include "SynEditPlatform.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace syn {
@@ -25,6 +26,8 @@ enum TFindOption : std::uint16_t
     frReplaceAll = 1u << 10,
     frWholeWord = 1u << 11,
     frShowHelp = 1u << 12,
+    // Replace All over the whole text rather than from the caret on.
+    frWholeFile = 1u << 13,
 };
 using TFindOptions = std::uint16_t;
 
@@ -40,8 +43,18 @@ int FindDialogFind(TSynEdit& editor, std::string_view findText, TFindOptions opt
 
 // A press of Find Next, Replace or Replace All in the replace dialog. When the selection holds
 // exactly the find text, the caret first goes to its start, so Replace acts on what Find Next
-// selected. Returns the editor's result.
+// selected. Replace All with frWholeFile starts at the top of the text instead, so it takes every
+// occurrence as one undo step. Returns the editor's result.
 int ReplaceDialogReplace(TSynEdit& editor, std::string_view findText, std::string_view replaceText,
                          TFindOptions options, IBeep& beep);
+
+// F3 and Shift+F3: the last search again, down or up, with its match case and whole word. A
+// selection that is an occurrence counts as found already, so the search starts past it.
+int FindAgain(TSynEdit& editor, std::string_view findText, TFindOptions options, bool down,
+              IBeep& beep);
+
+// What Find and Replace open with: the selection when it lies on one line, else the word at the
+// caret; empty when there is neither.
+std::string SearchTextAtCaret(TSynEdit& editor);
 
 } // namespace syn

@@ -6,6 +6,15 @@ namespace ui::strings {
 inline constexpr const char* kSaveChangesQuestion = "Save changes?";
 inline constexpr const char* kReplaceFileQuestion =
     "%s already exists.\nDo you want to replace it?";
+inline constexpr const char* kRecoverQuestion = "Recover unsaved changes to %s?";
+inline constexpr const char* kRecoverButton = "&Recover";
+inline constexpr const char* kUntitledName = "Untitled";
+inline constexpr const char* kReloadQuestion = "%s has changed on disk. Reload?";
+inline constexpr const char* kOverwriteChangedQuestion =
+    "%s has changed on disk since it was opened or saved.\n"
+    "Save anyway and overwrite the other program's change?";
+inline constexpr const char* kGoToLineCaption = "Go to Line";
+inline constexpr const char* kGoToLineLabel = "&Line number (1 to %1):";
 inline constexpr const char* kOutOfMemory = "Out of memory";
 inline constexpr const char* kUnknownError = "Unknown error";
 
@@ -21,6 +30,7 @@ inline constexpr const char* kDown = "&Down";
 inline constexpr const char* kFindNext = "&Find Next";
 inline constexpr const char* kReplaceButton = "&Replace";
 inline constexpr const char* kReplaceAllButton = "Replace &All";
+inline constexpr const char* kWholeFile = "W&hole file";
 inline constexpr const char* kCancel = "Cancel";
 
 // The docks: problems, outline, references.

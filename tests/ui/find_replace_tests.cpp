@@ -151,7 +151,9 @@ private slots:
 
     void dialogsAreModelessAndKeepTextsOptionsAndPlace()
     {
-        Fixture f("abc\r\n");
+        // The caret stands on no word, so the dialogs open with what they held.
+        Fixture f("abc\r\n\r\n");
+        f.editor().SetCaretXY({1, 2});
         f.form.Find1Click();
         ui::TFindDialog& find = *f.form.FindDialog1;
         QVERIFY(find.isVisible());
@@ -173,13 +175,32 @@ private slots:
         f.form.Replace1Click();
         QVERIFY(find.isVisible() && f.form.ReplaceDialog1->isVisible());
         f.editor().KeyPress('z');
-        QCOMPARE(f.text().substr(0, 2), std::string("za"));
+        QCOMPARE(f.text(), std::string("abc\r\nz\r\n"));
+    }
+
+    // Tab walks Find what, Replace with, the boxes, then the buttons.
+    void replaceDialogTabOrder()
+    {
+        Fixture f("abc\r\n");
+        const ui::TReplaceDialog& dialog = *f.form.ReplaceDialog1;
+        std::vector<QWidget*> order;
+        QWidget* widget = dialog.FindEdit();
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order.push_back(widget);
+            widget = widget->nextInFocusChain();
+        } while (widget != dialog.FindEdit() && order.size() < 20);
+        const std::vector<QWidget*> expected = {
+            dialog.FindEdit(),      dialog.ReplaceEdit(),      dialog.WholeWordBox(),
+            dialog.MatchCaseBox(),  dialog.WholeFileBox(),     dialog.FindNextButton(),
+            dialog.ReplaceButton(), dialog.ReplaceAllButton(), dialog.CancelButton()};
+        QCOMPARE(order, expected);
     }
 
     // Find Next has nothing to do without a text, as in the desktop's dialogs.
     void emptyFindTextDisablesTheButtons()
     {
-        Fixture f("abc\r\n");
+        Fixture f(" abc\r\n");
         f.form.Replace1Click();
         ui::TReplaceDialog& dialog = *f.form.ReplaceDialog1;
         QVERIFY(!dialog.FindNextButton()->isEnabled());

@@ -89,11 +89,12 @@ private slots:
         };
         row("File1", 0, "New1", "&New", "Ctrl+N");
         row("File1", 1, "Open1", "&Open", "Ctrl+O");
-        row("File1", 2, "N3", "", "");
-        row("File1", 3, "Save1", "&Save", "Ctrl+S");
-        row("File1", 4, "SaveAs1", "Save &As...", "");
-        row("File1", 5, "N2", "", "");
-        row("File1", 6, "Exit1", "E&xit", "");
+        row("File1", 2, "RecentFiles1", "&Recent Files", "");
+        row("File1", 3, "N3", "", "");
+        row("File1", 4, "Save1", "&Save", "Ctrl+S");
+        row("File1", 5, "SaveAs1", "Save &As...", "");
+        row("File1", 6, "N2", "", "");
+        row("File1", 7, "Exit1", "E&xit", "");
         row("Edit1", 0, "Undo1", "&Undo", "Ctrl+Z");
         row("Edit1", 1, "Redo", "Redo", "Shift+Ctrl+Z");
         row("Edit1", 2, "N6", "", "");
@@ -101,8 +102,12 @@ private slots:
         row("Edit1", 4, "Copy1", "&Copy", "Ctrl+C");
         row("Edit1", 5, "Paste1", "&Paste", "Ctrl+V");
         row("Edit1", 6, "N5", "", "");
-        row("Edit1", 7, "Find1", "&Find...", "");
-        row("Edit1", 8, "Replace1", "R&eplace...", "");
+        row("Edit1", 7, "Find1", "&Find...", "Ctrl+F");
+        row("Edit1", 8, "FindNext1", "Find &Next", "F3");
+        row("Edit1", 9, "FindPrevious1", "Find Pre&vious", "Shift+F3");
+        row("Edit1", 10, "Replace1", "R&eplace...", "Ctrl+H");
+        row("Edit1", 11, "N7", "", "");
+        row("Edit1", 12, "GoToLine1", "&Go to Line...", "Ctrl+G");
         // The language features' menus come after the two described ones; none of their keys
         // is one of the editor's key map.
         row("View1", 0, "ShowProblems1", "&Problems", "");
@@ -116,6 +121,7 @@ private slots:
         row("Navigate1", 6, "RenameSymbol1", "Re&name Symbol...", "F2");
         row("Navigate1", 8, "CallTip1", "&Call Tip", "Shift+Ctrl+Space");
         row("Tools1", 0, "ApiScripts1", "&API Scripts...", "");
+        row("Tools1", 1, "BuildWordLists1", "Build &Word Lists...", "");
     }
 
     void menuTreeHasCaptionsSeparatorsAndShortcuts()
@@ -138,9 +144,15 @@ private slots:
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
         const std::map<QString, qsizetype> sizes = {
-            {"File1", 7}, {"Edit1", 9}, {"View1", 4}, {"Navigate1", 9}, {"Tools1", 1}};
+            {"File1", 8}, {"Edit1", 13}, {"View1", 4}, {"Navigate1", 9}, {"Tools1", 2}};
         QCOMPARE(popup->actions().size(), sizes.at(menu));
         QAction* action = popup->actions().at(index);
+        if (action->menu()) {
+            // A submenu: its entries come and go with the files used.
+            QCOMPARE(action->menu()->objectName(), name);
+            QCOMPARE(action->text(), caption);
+            return;
+        }
         QCOMPARE(action->objectName(), name);
         QVERIFY(action->isEnabled());
         QVERIFY(action->isVisible());

@@ -70,6 +70,9 @@ struct Fixture
     Fixture()
     {
         boxes.ReplaceAnswer = true;
+        // Cases put the original back on a fresh file system after the load, which counts as
+        // another program's change: the user lets Save write over it.
+        boxes.OverwriteAnswer = true;
         fs::create_directory(folder);
         // Others may pass through, for the cases run as an ordinary user.
         fs::permissions(cwd.Path(""), fs::perms::all, fs::perm_options::replace);

@@ -1,13 +1,8 @@
 // jass-wordlists: builds unitsItemList.txt and unitsInsertList.txt for the editor's completion
 // list from the user's own JASS API scripts (common.j, common.ai, Blizzard.j, ...).
-#include "FileIO.h"
-#include "JassDeclarations.h"
+#include "WordListBuilder.h"
 
-#include "SynEditError.h"
-
-#include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,8 +11,9 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: jass-wordlists -o DIR FILE...\n"
-    "Reads the JASS scripts FILE... and writes DIR/unitsItemList.txt and\n"
-    "DIR/unitsInsertList.txt: one entry for every native, function, constant and type.\n";
+    "Reads the JASS scripts FILE... in order and writes DIR/unitsItemList.txt and\n"
+    "DIR/unitsInsertList.txt: one entry for every native, function, constant and type,\n"
+    "and for the JASS keywords and basic types. DIR is created when missing.\n";
 
 struct Options
 {
@@ -58,48 +54,14 @@ Options parseArguments(int argc, char** argv)
     return options;
 }
 
-std::string joinPath(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 int run(const Options& options)
 {
-    std::vector<wordlists::Declaration> declarations;
-    for (const std::string& file : options.files) {
-        std::vector<wordlists::Declaration> found =
-            wordlists::ParseDeclarations(syn::ReadFileText(file));
-        declarations.insert(declarations.end(), std::make_move_iterator(found.begin()),
-                            std::make_move_iterator(found.end()));
-    }
-    if (declarations.empty()) {
-        std::cerr << "jass-wordlists: no native, function, constant or type found; "
-                     "nothing written\n";
-        return 1;
-    }
-    wordlists::SortAndDeduplicate(declarations);
-
-    std::string items;
-    std::string inserts;
-    for (const wordlists::Declaration& d : declarations) {
-        items += wordlists::ItemLine(d) + '\n';
-        inserts += d.insert + '\n';
-    }
-
-    const std::string itemPath = joinPath(options.outputDir, "unitsItemList.txt");
-    const std::string insertPath = joinPath(options.outputDir, "unitsInsertList.txt");
-    // Both files are complete on disk before either replaces the old one.
-    syn::TSafeFileWrite itemFile(itemPath, items.size(),
-                                 [&](syn::FileWriter& writer) { writer.write(items); });
-    syn::TSafeFileWrite insertFile(insertPath, inserts.size(),
-                                   [&](syn::FileWriter& writer) { writer.write(inserts); });
-    insertFile.Commit();
-    itemFile.Commit();
-
-    std::cout << "jass-wordlists: " << declarations.size() << " entries written to " << itemPath
-              << " and " << insertPath << '\n';
+    const wordlists::WordLists lists =
+        wordlists::BuildWordLists(wordlists::ReadApiScripts(options.files));
+    wordlists::CreateFolder(options.outputDir);
+    const std::vector<std::string> paths = wordlists::WriteWordLists(options.outputDir, lists);
+    std::cout << "jass-wordlists: " << lists.entries << " entries written to " << paths[0]
+              << " and " << paths[1] << '\n';
     return 0;
 }
 

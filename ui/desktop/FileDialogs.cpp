@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,6 +17,9 @@ bool Execute(TFileDialog& dialog, IFileDialogs& dialogs)
         return false;
     dialog.FileName = answer->FileName;
     dialog.FilterIndex = answer->FilterIndex;
+    dialog.FileNames = answer->FileNames;
+    if (dialog.FileNames.empty())
+        dialog.FileNames.push_back(answer->FileName);
     return true;
 }
 
@@ -58,7 +62,8 @@ std::optional<TFileDialogAnswer> QtFileDialogs::Show(const TFileDialog& dialog)
     const bool saving = dialog.Kind == TFileDialogKind::Save;
     box.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name of a missing file is accepted; the load reports it.
-    box.setFileMode(QFileDialog::AnyFile);
+    box.setFileMode(dialog.MultiSelect && !saving ? QFileDialog::ExistingFiles
+                                                  : QFileDialog::AnyFile);
     // The window asks itself before it replaces another file.
     box.setOption(QFileDialog::DontConfirmOverwrite, true);
 
@@ -77,13 +82,20 @@ std::optional<TFileDialogAnswer> QtFileDialogs::Show(const TFileDialog& dialog)
             suffix.remove(0, 1);
         box.setDefaultSuffix(suffix);
     }
-    if (!dialog.FileName.empty())
+    if (!dialog.InitialDir.empty()) {
+        box.setDirectory(QFile::decodeName(dialog.InitialDir.c_str()));
+        if (!dialog.FileName.empty())
+            box.selectFile(QFileInfo(QFile::decodeName(dialog.FileName.c_str())).fileName());
+    } else if (!dialog.FileName.empty()) {
         box.selectFile(QFile::decodeName(dialog.FileName.c_str()));
+    }
 
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
         return std::nullopt;
     TFileDialogAnswer answer;
-    answer.FileName = QFile::encodeName(box.selectedFiles().front()).toStdString();
+    for (const QString& file : box.selectedFiles())
+        answer.FileNames.push_back(QFile::encodeName(file).toStdString());
+    answer.FileName = answer.FileNames.front();
     answer.FilterIndex = static_cast<int>(nameFilters.indexOf(box.selectedNameFilter())) + 1;
     if (answer.FilterIndex < 1)
         answer.FilterIndex = 1;

@@ -25,12 +25,18 @@ struct TFileDialog
     int FilterIndex = 1;    // from 1; 0 opens on the first pair too
     std::string DefaultExt; // added by the dialog to a typed name without one (".ai")
     std::string FileName;   // the name last confirmed, full path
+    // The folder the dialog opens in, with FileName's own name preselected; empty: FileName's
+    // folder.
+    std::string InitialDir;
+    bool MultiSelect = false;           // an open dialog that takes several existing files
+    std::vector<std::string> FileNames; // every name last confirmed, FileName first
 };
 
 struct TFileDialogAnswer
 {
-    std::string FileName; // full path
-    int FilterIndex = 1;  // the pair chosen, from 1
+    std::string FileName;               // full path
+    int FilterIndex = 1;                // the pair chosen, from 1
+    std::vector<std::string> FileNames; // with MultiSelect, every file chosen
 };
 
 class IFileDialogs

@@ -2,6 +2,7 @@
 #include "FindReplaceDialogs.h"
 
 #include "QtTextCodec.h"
+#include "SynEditView.h"
 #include "UiStrings.h"
 
 #include <QCheckBox>
@@ -13,7 +14,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -69,6 +74,71 @@ void TFindReplaceDialogBase::Execute()
     m_findEdit->selectAll();
 }
 
+void TFindReplaceDialogBase::Execute(const std::string& findText)
+{
+    if (!findText.empty()) {
+        SetFindText(findText);
+        m_findEdit->selectAll();
+    }
+    Execute();
+}
+
+void TFindReplaceDialogBase::KeepSelectionClear(SynEditView& view)
+{
+    syn::TSynEdit& editor = view.Editor();
+    if (!isVisible() || !editor.SelAvail() || editor.BlockBegin().Line != editor.BlockEnd().Line)
+        return;
+    const QRect dialog = frameGeometry();
+    // The selection's cells in global coordinates; the caret stands at one of its ends.
+    const auto selection = [&] {
+        const int line = editor.CaretY();
+        const int begin = editor.CharToDisplayColumn(line, editor.BlockBegin().Char);
+        const int end = editor.CharToDisplayColumn(line, editor.BlockEnd().Char);
+        const int caret = editor.CharToDisplayColumn(line, editor.CaretX());
+        const QPoint caretPos = view.mapToGlobal(view.CaretPixelPos());
+        const int left = caretPos.x() - (caret - begin) * view.CharWidth();
+        return QRect(left, caretPos.y(), std::max(1, (end - begin) * view.CharWidth()),
+                     view.LineHeight());
+    };
+    if (!selection().intersects(dialog))
+        return;
+
+    // The line goes to the middle of a band of rows that the dialog leaves free, the larger band
+    // first; near either end of the text only one band may be reachable.
+    const QRect viewport(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+    const int lineHeight = std::max(1, view.LineHeight());
+    const int rows = std::max(1, viewport.height() / lineHeight);
+    const int rowsAbove = std::clamp((dialog.top() - viewport.top()) / lineHeight, 0, rows);
+    const int firstRowBelow =
+        std::clamp((dialog.bottom() + 1 - viewport.top() + lineHeight - 1) / lineHeight, 0, rows);
+    const int rowsBelow = rows - firstRowBelow;
+    std::vector<int> targetRows;
+    if (rowsAbove > 0)
+        targetRows.push_back((rowsAbove - 1) / 2);
+    if (rowsBelow > 0)
+        targetRows.insert(rowsBelow > rowsAbove ? targetRows.begin() : targetRows.end(),
+                          firstRowBelow + (rowsBelow - 1) / 2);
+    const int line = editor.CaretY();
+    const int oldTopLine = editor.TopLine();
+    for (const int row : targetRows) {
+        if (line - row < 1)
+            continue;
+        editor.SetTopLine(line - row);
+        if (!selection().intersects(dialog))
+            return;
+    }
+
+    // The view cannot scroll far enough: it stays, and the dialog gives way.
+    editor.SetTopLine(oldTopLine);
+    const QRect match = selection();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : viewport;
+    int top = match.bottom() + 1 + lineHeight;
+    if (top + dialog.height() > screen.bottom() + 1)
+        top = match.top() - lineHeight - dialog.height();
+    // A window's pos() is its frame's corner.
+    move(pos().x(), top);
+}
+
 void TFindReplaceDialogBase::hideEvent(QHideEvent* event)
 {
     if (!event->spontaneous())
@@ -92,11 +162,12 @@ void TFindReplaceDialogBase::SetOptions(syn::TFindOptions options)
     m_matchCase->setChecked((options & syn::frMatchCase) != 0);
     m_wholeWord->setChecked((options & syn::frWholeWord) != 0);
     showDirection((options & syn::frDown) != 0);
+    showScope((options & syn::frWholeFile) != 0);
 }
 
 void TFindReplaceDialogBase::press(syn::TFindOptions pressFlags)
 {
-    syn::TFindOptions options = directionFromControls() | pressFlags;
+    syn::TFindOptions options = directionFromControls() | scopeFromControls() | pressFlags;
     if (m_matchCase->isChecked())
         options |= syn::frMatchCase;
     if (m_wholeWord->isChecked())
@@ -167,6 +238,7 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
     m_replaceEdit = makeEdit(this);
     auto* replaceLabel = new QLabel(tr8(strings::kReplaceWith), this);
     replaceLabel->setBuddy(m_replaceEdit);
+    m_wholeFile = new QCheckBox(tr8(strings::kWholeFile), this);
     m_replace = new QPushButton(tr8(strings::kReplaceButton), this);
     m_replaceAll = new QPushButton(tr8(strings::kReplaceAllButton), this);
     connect(m_replace, &QPushButton::clicked, this, [this] {
@@ -192,13 +264,30 @@ TReplaceDialog::TReplaceDialog(QWidget* parent) : TFindReplaceDialogBase(parent)
     grid->addWidget(m_replaceEdit, 1, 1);
     grid->addWidget(m_wholeWord, 2, 0, 1, 2);
     grid->addWidget(m_matchCase, 3, 0, 1, 2);
-    grid->setRowStretch(4, 1);
+    // Off unless asked: Replace All then runs from the caret to the end, as it always has.
+    grid->addWidget(m_wholeFile, 4, 0, 1, 2);
+    grid->setRowStretch(5, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // Tab goes from Find what to Replace with, then down the boxes and the buttons.
+    QWidget* const order[] = {m_findEdit, m_replaceEdit, m_wholeWord,  m_matchCase, m_wholeFile,
+                              m_findNext, m_replace,     m_replaceAll, m_cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     setFixedSize(sizeHint());
     updateButtons();
+}
+
+syn::TFindOptions TReplaceDialog::scopeFromControls() const
+{
+    return m_wholeFile->isChecked() ? syn::frWholeFile : 0;
+}
+
+void TReplaceDialog::showScope(bool wholeFile)
+{
+    m_wholeFile->setChecked(wholeFile);
 }
 
 std::string TReplaceDialog::ReplaceText() const

@@ -18,6 +18,8 @@ class QRadioButton;
 
 namespace ui {
 
+class SynEditView;
+
 class TFindReplaceDialogBase : public QDialog
 {
     Q_OBJECT
@@ -28,6 +30,12 @@ public:
     // Shows the dialog without blocking the window: where the user last left it, with what it
     // held; a dialog that is showing comes to the front.
     void Execute();
+    // The same, with `findText` in Find what when it is not empty.
+    void Execute(const std::string& findText);
+
+    // When the dialog shows over the view's selection (a match), scrolls the view so that the
+    // selection is clear of it, or moves the dialog off it where scrolling cannot.
+    void KeepSelectionClear(SynEditView& view);
 
     // What the typed texts become in the script's bytes: the document's encoding.
     void SetCodec(const syn::TTextCodec& codec) { m_codec = codec; }
@@ -54,6 +62,8 @@ protected:
     // Rebuilds the options from the controls, with the press's own flags.
     void press(syn::TFindOptions pressFlags);
     virtual syn::TFindOptions directionFromControls() const { return syn::frDown; }
+    virtual syn::TFindOptions scopeFromControls() const { return 0; }
+    virtual void showScope(bool /*wholeFile*/) {}
     virtual void showDirection(bool /*down*/) {}
     void hideEvent(QHideEvent* event) override;
     void updateButtons();
@@ -102,13 +112,19 @@ public:
     QLineEdit* ReplaceEdit() const { return m_replaceEdit; }
     QPushButton* ReplaceButton() const { return m_replace; }
     QPushButton* ReplaceAllButton() const { return m_replaceAll; }
+    QCheckBox* WholeFileBox() const { return m_wholeFile; }
 
 signals:
     // Replace or Replace All was pressed; Options() tells which.
     void OnReplace();
 
+protected:
+    syn::TFindOptions scopeFromControls() const override;
+    void showScope(bool wholeFile) override;
+
 private:
     QLineEdit* m_replaceEdit = nullptr;
+    QCheckBox* m_wholeFile = nullptr;
     QPushButton* m_replace = nullptr;
     QPushButton* m_replaceAll = nullptr;
 };

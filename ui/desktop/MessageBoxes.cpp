@@ -4,8 +4,12 @@
 #include "SynEditError.h"
 #include "UiStrings.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace ui {
 
@@ -50,15 +54,57 @@ TSaveChangesAnswer QtMessageBoxes::AskSaveChanges()
     }
 }
 
-bool QtMessageBoxes::AskReplaceFile(const std::string& fileName)
+bool QtMessageBoxes::askYesNo(const std::string& text, bool yesIsDefault)
 {
-    const std::string text = syn::FormatMessage(strings::kReplaceFileQuestion, fileName);
     QMessageBox box(QMessageBox::Warning, caption(), FromLocalBytes(text),
                     QMessageBox::Yes | QMessageBox::No, m_parent);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtMessageBoxes::AskReplaceFile(const std::string& fileName)
+{
+    return askYesNo(syn::FormatMessage(strings::kReplaceFileQuestion, fileName), false);
+}
+
+bool QtMessageBoxes::AskRecover(const std::string& fileName)
+{
+    const std::string name = fileName.empty() ? strings::kUntitledName : fileName;
+    QMessageBox box(QMessageBox::Question, caption(),
+                    FromLocalBytes(syn::FormatMessage(strings::kRecoverQuestion, name)),
+                    QMessageBox::NoButton, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* recover =
+        box.addButton(QString::fromLatin1(strings::kRecoverButton), QMessageBox::AcceptRole);
+    box.addButton(QMessageBox::Discard);
+    // Neither Escape nor the title bar's close answers: the copy is only deleted on purpose.
+    box.setDefaultButton(recover);
+    box.exec();
+    return box.clickedButton() == recover;
+}
+
+bool QtMessageBoxes::AskReload(const std::string& fileName)
+{
+    return askYesNo(syn::FormatMessage(strings::kReloadQuestion, fileName), true);
+}
+
+bool QtMessageBoxes::AskOverwriteChanged(const std::string& fileName)
+{
+    return askYesNo(syn::FormatMessage(strings::kOverwriteChangedQuestion, fileName), false);
+}
+
+std::optional<int> QtMessageBoxes::AskLineNumber(int currentLine, int lineCount)
+{
+    const int last = std::max(lineCount, 1);
+    bool ok = false;
+    const int line = QInputDialog::getInt(m_parent, QString::fromLatin1(strings::kGoToLineCaption),
+                                          QString::fromLatin1(strings::kGoToLineLabel).arg(last),
+                                          std::clamp(currentLine, 1, last), 1, last, 1, &ok);
+    if (!ok)
+        return std::nullopt;
+    return line;
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -33,6 +34,16 @@ public:
     virtual TSaveChangesAnswer AskSaveChanges() = 0;
     // Whether an existing file may be replaced.
     virtual bool AskReplaceFile(const std::string& fileName) = 0;
+    // "Recover unsaved changes to NAME?" for a copy a crashed run left: true for Recover (the
+    // default), false for Discard. An empty name stands for an untitled text.
+    virtual bool AskRecover(const std::string& fileName) = 0;
+    // "NAME has changed on disk. Reload?" for a text without edits: true reloads (the default).
+    virtual bool AskReload(const std::string& fileName) = 0;
+    // Before Save writes over a file another program changed: true overwrites; No is the default.
+    virtual bool AskOverwriteChanged(const std::string& fileName) = 0;
+    // Go to Line: a number from 1 to lineCount, offered with the caret's line; nothing when the
+    // user cancels.
+    virtual std::optional<int> AskLineNumber(int currentLine, int lineCount) = 0;
 };
 
 // The boxes as Qt's modal message boxes; an empty caption stands for the application's name.
@@ -44,9 +55,15 @@ public:
     void ShowError(const std::string& text) override;
     TSaveChangesAnswer AskSaveChanges() override;
     bool AskReplaceFile(const std::string& fileName) override;
+    bool AskRecover(const std::string& fileName) override;
+    bool AskReload(const std::string& fileName) override;
+    bool AskOverwriteChanged(const std::string& fileName) override;
+    std::optional<int> AskLineNumber(int currentLine, int lineCount) override;
 
 private:
     QString caption() const;
+    // A Yes/No question; `yesIsDefault` picks the button Enter presses, and Escape is No.
+    bool askYesNo(const std::string& text, bool yesIsDefault);
 
     QWidget* m_parent;
     QString m_caption;

@@ -1,5 +1,7 @@
 // Test stand-ins for the desktop: file dialogs that answer from a script, boxes that record their
-// texts and answer questions, a beep counter and a clipboard in memory.
+// texts and answer questions, a beep counter and a clipboard in memory. Including it also gives
+// the test program its own settings and state folders, so that no test reads or writes the
+// user's.
 #pragma once
 
 #include "FileDialogs.h"
@@ -8,13 +10,71 @@
 #include "ToolDialogs.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QVariant>
 
+#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
+
+// Folders of the test program's own, set before anything reads the environment: Qt keeps the
+// settings folder it first sees. A child process started by a test inherits them.
+class TestHome
+{
+public:
+    TestHome()
+    {
+        const char* inherited = std::getenv("JASS_TEST_HOME");
+        if (inherited != nullptr && *inherited != '\0') {
+            m_path = inherited;
+        } else {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "jass-ui-test-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) != nullptr)
+                m_path = pattern;
+            m_owned = true;
+            ::setenv("JASS_TEST_HOME", m_path.c_str(), 1);
+        }
+        ::setenv("XDG_CONFIG_HOME", (m_path + "/config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (m_path + "/state").c_str(), 1);
+    }
+    ~TestHome()
+    {
+        if (!m_owned)
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TestHome(const TestHome&) = delete;
+    TestHome& operator=(const TestHome&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string ConfigFolder() const { return m_path + "/config"; }
+    std::string StateFolder() const { return m_path + "/state"; }
+
+private:
+    std::string m_path;
+    bool m_owned = false;
+};
+
+inline TestHome g_testHome;
+
+// A setting as the program reads it, written where the program looks.
+inline void WriteSetting(const char* key, const QVariant& value)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Valdrenn"),
+                       QStringLiteral("jass-edit"));
+    settings.setValue(QString::fromLatin1(key), value);
+    settings.sync();
+}
 
 struct FakeFileDialogs final : ui::IFileDialogs
 {
@@ -24,7 +84,12 @@ struct FakeFileDialogs final : ui::IFileDialogs
 
     void Confirm(const std::string& fileName, int filterIndex = 1)
     {
-        Answers.push_back(ui::TFileDialogAnswer{fileName, filterIndex});
+        Answers.push_back(ui::TFileDialogAnswer{fileName, filterIndex, {fileName}});
+    }
+    // A multi-select dialog confirmed with several files.
+    void ConfirmMany(const std::vector<std::string>& fileNames)
+    {
+        Answers.push_back(ui::TFileDialogAnswer{fileNames.front(), 1, fileNames});
     }
     void Cancel() { Answers.push_back(std::nullopt); }
 
@@ -46,6 +111,15 @@ struct FakeBoxes final : ui::IMessageBoxes
     int SaveQuestions = 0;
     std::vector<std::string> ReplaceQuestions;
     bool ReplaceAnswer = false;
+    std::vector<std::string> RecoverQuestions;
+    std::deque<bool> RecoverAnswers; // Recover when none is left
+    std::vector<std::string> ReloadQuestions;
+    bool ReloadAnswer = true;
+    std::vector<std::string> OverwriteQuestions;
+    bool OverwriteAnswer = false;
+    std::deque<std::optional<int>> LineAnswers;     // cancelled when none is left
+    std::vector<std::pair<int, int>> LineQuestions; // (current line, line count)
+    std::function<void()> WhileAsking;              // runs inside each question, if set
 
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     ui::TSaveChangesAnswer AskSaveChanges() override
@@ -61,6 +135,45 @@ struct FakeBoxes final : ui::IMessageBoxes
     {
         ReplaceQuestions.push_back(fileName);
         return ReplaceAnswer;
+    }
+    bool AskRecover(const std::string& fileName) override
+    {
+        asking();
+        RecoverQuestions.push_back(fileName);
+        if (RecoverAnswers.empty())
+            return true;
+        const bool answer = RecoverAnswers.front();
+        RecoverAnswers.pop_front();
+        return answer;
+    }
+    bool AskReload(const std::string& fileName) override
+    {
+        asking();
+        ReloadQuestions.push_back(fileName);
+        return ReloadAnswer;
+    }
+    bool AskOverwriteChanged(const std::string& fileName) override
+    {
+        asking();
+        OverwriteQuestions.push_back(fileName);
+        return OverwriteAnswer;
+    }
+    std::optional<int> AskLineNumber(int currentLine, int lineCount) override
+    {
+        asking();
+        LineQuestions.emplace_back(currentLine, lineCount);
+        if (LineAnswers.empty())
+            return std::nullopt;
+        const auto answer = LineAnswers.front();
+        LineAnswers.pop_front();
+        return answer;
+    }
+
+private:
+    void asking()
+    {
+        if (WhileAsking)
+            WhileAsking();
     }
 };
 
