@@ -35,8 +35,10 @@ public:
     TDecodedChar Step(TLinePlace& at) const
     {
         TDecodedChar ch;
-        if (m_codec.SingleByte()) {
-            ch.CodePoint = static_cast<unsigned char>(m_line[at.Byte]);
+        const auto byte = static_cast<unsigned char>(m_line[at.Byte]);
+        // ASCII reads the same in every encoding: one byte, one character, one cell.
+        if (m_codec.SingleByte() || byte < 0x80) {
+            ch.CodePoint = byte;
         } else {
             ch = m_codec.Decode(m_line, at.Byte);
         }
