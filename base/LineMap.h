@@ -37,7 +37,7 @@ public:
         TDecodedChar ch;
         const auto byte = static_cast<unsigned char>(m_line[at.Byte]);
         // ASCII reads the same in every encoding: one byte, one character, one cell.
-        if (m_codec.SingleByte() || byte < 0x80) {
+        if (byte < 0x80) {
             ch.CodePoint = byte;
         } else {
             ch = m_codec.Decode(m_line, at.Byte);
