@@ -10,10 +10,12 @@
 #include "uMainStrings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -51,6 +53,8 @@ const TMenuBinding kMenuBindings[] = {
     {"N5", &TForm1::N5, nullptr},
     {"Find1", &TForm1::Find1, &TForm1::Find1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"Windows12521", &TForm1::Windows12521, &TForm1::Windows12521Click},
+    {"UTF81", &TForm1::UTF81, &TForm1::UTF81Click},
 };
 
 const TMenuBinding* findBinding(std::string_view name)
@@ -131,6 +135,7 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
                                                   OpenDialog1, SaveDialog1);
     createStatusBar();
     connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this] { updateStatusBar(); });
+    connect(SynEdit1, &ui::SynEditView::textRefused, this, &TForm1::textRefused);
     m_documentChanged = m_document->OnChanged.Connect([this] { updateStatusBar(); });
 
     FormCreate();
@@ -180,6 +185,22 @@ void TForm1::createMenu()
     };
     File1 = addMenu("File1", app::strings::kFileMenuCaption, app::strings::kFileMenu);
     Edit1 = addMenu("Edit1", app::strings::kEditMenuCaption, app::strings::kEditMenu);
+
+    // View > Encoding: one of the two is checked, the document's.
+    View1 = addMenu("View1", app::strings::kViewMenuCaption, {});
+    Encoding1 = View1->addMenu(QString::fromLatin1(app::strings::kEncodingMenuCaption));
+    Encoding1->setObjectName(QStringLiteral("Encoding1"));
+    auto* encodings = new QActionGroup(Encoding1);
+    for (const app::strings::TMenuEntry& entry : app::strings::kEncodingMenu) {
+        QAction* action = Encoding1->addAction(QString::fromLatin1(entry.Caption));
+        action->setObjectName(QString::fromLatin1(entry.Name));
+        action->setCheckable(true);
+        encodings->addAction(action);
+        if (const TMenuBinding* binding = findBinding(entry.Name)) {
+            this->*(binding->Item) = action;
+            connect(action, &QAction::triggered, this, binding->Handler);
+        }
+    }
 }
 
 void TForm1::createStatusBar()
@@ -188,20 +209,28 @@ void TForm1::createStatusBar()
     m_statusCaret = new QLabel(bar);
     m_statusMode = new QLabel(bar);
     m_statusModified = new QLabel(bar);
+    m_statusEncoding = new QLabel(bar);
     m_statusFile = new QLabel(bar);
     m_statusFile->setTextFormat(Qt::PlainText);
     bar->addWidget(m_statusCaret);
     bar->addWidget(m_statusMode);
     bar->addWidget(m_statusModified);
+    bar->addWidget(m_statusEncoding);
     bar->addWidget(m_statusFile, 1);
 }
 
 void TForm1::updateStatusBar()
 {
     const syn::TSynEdit& editor = SynEdit1->Editor();
-    m_statusCaret->setText(QString::fromLatin1(app::strings::kCaretPosition)
-                               .arg(editor.CaretY())
-                               .arg(editor.CaretX()));
+    const int column = editor.CharacterColumn(editor.CaretY(), editor.CaretX());
+    if (column == editor.CaretX())
+        m_statusCaret->setText(
+            QString::fromLatin1(app::strings::kCaretPosition).arg(editor.CaretY()).arg(column));
+    else
+        m_statusCaret->setText(QString::fromLatin1(app::strings::kCaretPositionWithByte)
+                                   .arg(editor.CaretY())
+                                   .arg(column)
+                                   .arg(editor.CaretX()));
     m_statusMode->setText(QString::fromLatin1(editor.InsertMode() ? app::strings::kInsertMode
                                                                   : app::strings::kOverwriteMode));
     m_statusModified->setText(editor.Modified() ? QString::fromLatin1(app::strings::kModified)
@@ -209,6 +238,22 @@ void TForm1::updateStatusBar()
     const std::string& fileName = m_document->FileName();
     m_statusFile->setText(fileName.empty() ? QString::fromLatin1(app::strings::kUntitled)
                                            : ui::FromLocalBytes(fileName));
+
+    // The encoding shows in the status bar and the menu, and the dialogs type in it.
+    const syn::TTextCodec& codec = editor.Codec();
+    const bool utf8 = codec.Encoding() == syn::TTextEncoding::Utf8;
+    m_statusEncoding->setText(
+        QString::fromLatin1(utf8 ? app::strings::kUtf8 : app::strings::kWindows1252));
+    (utf8 ? UTF81 : Windows12521)->setChecked(true);
+    FindDialog1->SetCodec(codec);
+    ReplaceDialog1->SetCodec(codec);
+}
+
+void TForm1::textRefused()
+{
+    m_beep->MessageBeep(syn::MB_ICONINFORMATION);
+    statusBar()->showMessage(QString::fromLatin1(app::strings::kTextRefused),
+                             app::strings::kTextRefusedMilliseconds);
 }
 
 // --- Start-up ---
@@ -348,8 +393,24 @@ void TForm1::FindDialog1FindClick()
 void TForm1::ReplaceDialog1ReplaceClick()
 {
     guarded([this] {
+        // A replacement the encoding cannot hold is refused, never written with stand-ins.
+        if ((ReplaceDialog1->Options() & (syn::frReplace | syn::frReplaceAll)) != 0 &&
+            !SynEdit1->AdmitText(ReplaceDialog1->ReplaceEdit()->text()))
+            return;
         syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
                                   ReplaceDialog1->ReplaceText(), ReplaceDialog1->Options(),
                                   *m_beep);
     });
+}
+
+// --- View commands ---
+
+void TForm1::Windows12521Click()
+{
+    guarded([this] { SynEdit1->Editor().SetEncoding(syn::TTextEncoding::Windows1252); });
+}
+
+void TForm1::UTF81Click()
+{
+    guarded([this] { SynEdit1->Editor().SetEncoding(syn::TTextEncoding::Utf8); });
 }

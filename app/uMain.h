@@ -65,6 +65,10 @@ public:
     QAction* N5 = nullptr;
     QAction* Find1 = nullptr;
     QAction* Replace1 = nullptr;
+    QMenu* View1 = nullptr;
+    QMenu* Encoding1 = nullptr;
+    QAction* Windows12521 = nullptr;
+    QAction* UTF81 = nullptr;
     ui::TFileDialog OpenDialog1;
     ui::TFileDialog SaveDialog1;
     ui::TFindDialog* FindDialog1 = nullptr;
@@ -86,6 +90,8 @@ public slots:
     void Replace1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
+    void Windows12521Click();
+    void UTF81Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,6 +101,7 @@ private:
     void createMenu();
     void createStatusBar();
     void updateStatusBar();
+    void textRefused();
     template <class Entry> void guarded(Entry&& entry);
 
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
@@ -115,5 +122,6 @@ private:
     QLabel* m_statusCaret = nullptr;
     QLabel* m_statusMode = nullptr;
     QLabel* m_statusModified = nullptr;
+    QLabel* m_statusEncoding = nullptr;
     QLabel* m_statusFile = nullptr;
 };

@@ -114,9 +114,10 @@ private slots:
         Desktop desktop;
         TForm1 form(desktop.seams());
         const QList<QAction*> menus = form.MainMenu1->actions();
-        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus.size(), 3);
         QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
         QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
+        QCOMPARE(menus[2]->text(), QStringLiteral("&View"));
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
         QCOMPARE(popup->actions().size(), menu == u"File1" ? 7 : 9);
