@@ -297,7 +297,7 @@ void TSynEdit::Impl::deleteLastChar()
     } else if (c.Char > len + 1) {
         setCaret({c.Char - 1, c.Line}); // beyond the end there is nothing to delete
     } else {
-        const int previous = lineMap(c.Line).PrevChar(TByteColumn(c.Char)).Value;
+        const int previous = TLineMap(text, m_codec, kTabWidth).PrevChar(TByteColumn(c.Char)).Value;
         editText({previous, c.Line}, c, {}, TSynChangeReason::crDelete);
         setCaret({previous, c.Line});
     }
