@@ -6,7 +6,11 @@
 #include "SynEditSearchEngine.h"
 #include "TestFiles.h"
 
+#include "LineMap.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace syn::test {
 namespace {
@@ -84,6 +88,116 @@ TEST(Utf8Caret, APlaceInsideACharacterMovesToItsStart)
     EXPECT_EQ(editor.CharacterColumn(1, 3), 2);
     EXPECT_EQ(editor.ByteColumnOfCharacter(1, 3), 5);
     EXPECT_EQ(editor.ByteColumnOfCharacter(1, 6), 8); // beyond the end a character is a byte
+}
+
+// Random commands over text of whole characters of every length: the text stays valid UTF-8
+// (nothing deleted, cut, overwritten or moved half a character) and the caret and both ends of
+// the selection stay on boundaries.
+TEST(Utf8Caret, RandomCommandsNeverSplitACharacter)
+{
+    const std::vector<std::string> pieces = {"a",
+                                             "_",
+                                             " ",
+                                             "\t",
+                                             "\xD0\x9F",
+                                             "\xE4\xB8\x96",
+                                             "\xF0\x9F\x98\x80",
+                                             "\xEF\xBB\xBF",
+                                             "\xCC\x81",
+                                             "\xE2\x80\x8B"};
+    const TSynEditorCommand commands[] = {
+        ecLeft,
+        ecRight,
+        ecUp,
+        ecDown,
+        ecWordLeft,
+        ecWordRight,
+        ecLineEnd,
+        ecPageLeft,
+        ecPageRight,
+        ecSelLeft,
+        ecSelRight,
+        ecSelUp,
+        ecSelDown,
+        ecSelWordLeft,
+        ecSelWordRight,
+        ecDeleteLastChar,
+        ecDeleteChar,
+        ecDeleteWord,
+        ecDeleteLastWord,
+        ecDeleteBOL,
+        ecLineBreak,
+        ecCut,
+        ecCopy,
+        ecPaste,
+        ecUndo,
+        ecRedo,
+        ecNormalSelect,
+        ecColumnSelect,
+        ecLineSelect,
+        ecToggleMode,
+        ecTab,
+        ecShiftTab,
+        ecBlockIndent,
+        ecBlockUnindent,
+        ecSelectAll,
+    };
+    std::mt19937 rng(11);
+    auto pick = [&](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    std::string text;
+    for (int line = 0; line < 6; ++line) {
+        for (std::size_t i = pick(10); i > 0; --i)
+            text += pieces[pick(pieces.size())];
+        text += "\r\n";
+    }
+    TSynEdit editor;
+    FakeClipboard clipboard;
+    editor.SetClipboard(&clipboard);
+    editor.SetEncoding(TTextEncoding::Utf8);
+    editor.SetText(text);
+    auto onBoundary = [&](TBufferCoord p) {
+        if (p.Line > editor.Lines().Count())
+            return true;
+        const TLineMap map(editor.Lines()[p.Line - 1], editor.Codec(), editor.TabWidth());
+        return map.Boundary(TByteColumn(p.Char)).Value == p.Char;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        std::string done;
+        switch (pick(4)) {
+        case 0: {
+            const std::string& piece = pieces[pick(pieces.size())];
+            editor.ExecuteCommand(ecString, piece);
+            done = "type";
+            break;
+        }
+        case 1: {
+            const TBufferCoord to{static_cast<int>(pick(30)) + 1, static_cast<int>(pick(8)) + 1};
+            editor.MoveCaretAndSelection(editor.CaretXY(), to, pick(2) == 0);
+            done = "click";
+            break;
+        }
+        case 2:
+            if (editor.SelAvail() && editor.SelectionMode() != smColumn) {
+                editor.MoveSelectionTo(
+                    {static_cast<int>(pick(20)) + 1, static_cast<int>(pick(8)) + 1});
+                done = "drag";
+                break;
+            }
+            [[fallthrough]];
+        default: {
+            const TSynEditorCommand command = commands[pick(std::size(commands))];
+            editor.ExecuteCommand(command);
+            done = "command " + std::to_string(command);
+        }
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + done);
+        for (int line = 0; line < editor.Lines().Count(); ++line)
+            ASSERT_NE(ClassifyUtf8(editor.Lines()[line]), TUtf8Kind::Invalid)
+                << "line " << line + 1;
+        ASSERT_TRUE(onBoundary(editor.CaretXY()));
+        ASSERT_TRUE(onBoundary(editor.SelAnchor()));
+        ASSERT_TRUE(onBoundary(editor.SelMovingEnd()));
+    }
 }
 
 TEST(Utf8Editing, DeletesWholeCharacters)
