@@ -12,6 +12,8 @@ namespace {
 // to the first tab, and in a multi-byte encoding also up to the first byte beyond ASCII.
 std::size_t plainPrefix(std::string_view text, std::size_t limit, bool singleByte)
 {
+    if (limit == 0) // an empty line's bytes may be no address at all
+        return 0;
     if (singleByte) {
         const void* tab = std::memchr(text.data(), '\t', limit);
         return tab == nullptr
