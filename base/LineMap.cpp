@@ -10,7 +10,7 @@ namespace {
 
 // The length of the stretch at the start of text where each byte is a character and a cell: up
 // to the first tab, and in a multi-byte encoding also up to the first byte beyond ASCII.
-std::size_t plainPrefix(std::string_view text, std::size_t limit, bool singleByte)
+inline std::size_t plainPrefix(std::string_view text, std::size_t limit, bool singleByte)
 {
     if (limit == 0) // an empty line's bytes may be no address at all
         return 0;
@@ -105,28 +105,20 @@ TCellColumn TLineMap::EndCell() const
 
 // Boundaries need no walk from the line's start: the codec finds them from the bytes nearby.
 
-TByteColumn TLineMap::NextChar(TByteColumn byte) const
+TByteColumn TLineMap::nextCharMultiByte(TByteColumn byte) const
 {
-    if (m_codec.SingleByte())
-        return byte + 1;
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
     return TByteColumn(static_cast<int>(m_codec.NextBoundary(m_line, offset)) + 1);
 }
 
-TByteColumn TLineMap::PrevChar(TByteColumn byte) const
+TByteColumn TLineMap::prevCharMultiByte(TByteColumn byte) const
 {
-    if (byte.Value <= 1)
-        return TByteColumn(1);
-    if (m_codec.SingleByte())
-        return byte - 1;
     const auto offset = static_cast<std::size_t>(byte.Value - 1);
     return TByteColumn(static_cast<int>(m_codec.PrevBoundary(m_line, offset)) + 1);
 }
 
-TByteColumn TLineMap::Boundary(TByteColumn byte) const
+TByteColumn TLineMap::boundaryMultiByte(TByteColumn byte) const
 {
-    if (m_codec.SingleByte())
-        return byte;
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
     return TByteColumn(static_cast<int>(m_codec.CharStart(m_line, offset)) + 1);
 }
