@@ -83,6 +83,7 @@ void TDocument::New()
 {
     m_fileName.clear();
     m_editor.SetText("");
+    m_editor.SetEncoding(syn::TTextEncoding::Windows1252);
     m_editor.Lines().MarkSaved();
     m_diskStamp = {};
     m_askedStamp = {};
@@ -94,6 +95,8 @@ void TDocument::Open(const std::string& fileName)
 {
     syn::TSynEditStringList& lines = m_editor.Lines();
     lines.LoadFromFile(fileName);
+    // Valid UTF-8 with characters beyond ASCII (or a byte-order mark) shows as UTF-8.
+    m_editor.SetEncoding(m_editor.GuessEncoding());
     m_fileName = fileName;
     lines.MarkSaved();
     loaded();

@@ -14,10 +14,12 @@
 #include "uMainStrings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -74,6 +76,8 @@ const TMenuBinding kMenuBindings[] = {
     {"N12", &TForm1::N12, nullptr},
     {"CallTip1", &TForm1::CallTip1, &TForm1::CallTip1Click},
     {"ApiScripts1", &TForm1::ApiScripts1, &TForm1::ApiScripts1Click},
+    {"Windows12521", &TForm1::Windows12521, &TForm1::Windows12521Click},
+    {"UTF81", &TForm1::UTF81, &TForm1::UTF81Click},
 };
 
 const TMenuBinding* findBinding(std::string_view name)
@@ -169,6 +173,7 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
         if (changes & (syn::scCaretX | syn::scCaretY | syn::scText | syn::scSelection))
             showStatusMessage({});
     });
+    connect(SynEdit1, &ui::SynEditView::textRefused, this, &TForm1::textRefused);
     m_documentChanged = m_document->OnChanged.Connect([this] {
         updateStatusBar();
         watchFile();
@@ -237,6 +242,23 @@ void TForm1::createMenu()
     RecentFiles1 = new QMenu(QString::fromLatin1(app::strings::kRecentFilesCaption), File1);
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     File1->insertMenu(N3, RecentFiles1);
+
+    // View > Encoding: one of the two is checked, the document's.
+    N13 = View1->addSeparator();
+    N13->setObjectName(QStringLiteral("N13"));
+    Encoding1 = View1->addMenu(QString::fromLatin1(app::strings::kEncodingMenuCaption));
+    Encoding1->setObjectName(QStringLiteral("Encoding1"));
+    auto* encodings = new QActionGroup(Encoding1);
+    for (const app::strings::TMenuEntry& entry : app::strings::kEncodingMenu) {
+        QAction* action = Encoding1->addAction(QString::fromLatin1(entry.Caption));
+        action->setObjectName(QString::fromLatin1(entry.Name));
+        action->setCheckable(true);
+        encodings->addAction(action);
+        if (const TMenuBinding* binding = findBinding(entry.Name)) {
+            this->*(binding->Item) = action;
+            connect(action, &QAction::triggered, this, binding->Handler);
+        }
+    }
 }
 
 void TForm1::createStatusBar()
@@ -245,6 +267,7 @@ void TForm1::createStatusBar()
     m_statusCaret = new QLabel(bar);
     m_statusMode = new QLabel(bar);
     m_statusModified = new QLabel(bar);
+    m_statusEncoding = new QLabel(bar);
     m_statusFile = new QLabel(bar);
     m_statusFile->setTextFormat(Qt::PlainText);
     m_statusCheck = new QLabel(bar);
@@ -253,6 +276,7 @@ void TForm1::createStatusBar()
     bar->addWidget(m_statusCaret);
     bar->addWidget(m_statusMode);
     bar->addWidget(m_statusModified);
+    bar->addWidget(m_statusEncoding);
     bar->addWidget(m_statusFile, 1);
     m_statusMessage = new QLabel(bar);
     m_statusMessage->setTextFormat(Qt::PlainText);
@@ -273,9 +297,15 @@ void TForm1::showStatusMessage(const QString& text)
 void TForm1::updateStatusBar()
 {
     const syn::TSynEdit& editor = SynEdit1->Editor();
-    m_statusCaret->setText(QString::fromLatin1(app::strings::kCaretPosition)
-                               .arg(editor.CaretY())
-                               .arg(editor.CaretX()));
+    const int column = editor.CharacterColumn(editor.CaretY(), editor.CaretX());
+    if (column == editor.CaretX())
+        m_statusCaret->setText(
+            QString::fromLatin1(app::strings::kCaretPosition).arg(editor.CaretY()).arg(column));
+    else
+        m_statusCaret->setText(QString::fromLatin1(app::strings::kCaretPositionWithByte)
+                                   .arg(editor.CaretY())
+                                   .arg(column)
+                                   .arg(editor.CaretX()));
     m_statusMode->setText(QString::fromLatin1(editor.InsertMode() ? app::strings::kInsertMode
                                                                   : app::strings::kOverwriteMode));
     m_statusModified->setText(editor.Modified() ? QString::fromLatin1(app::strings::kModified)
@@ -285,6 +315,21 @@ void TForm1::updateStatusBar()
                                            : ui::FromLocalBytes(fileName));
     if (m_language != nullptr)
         m_statusCheck->setText(m_language->StatusText());
+
+    // The encoding shows in the status bar and the menu, and the dialogs type in it.
+    const syn::TTextCodec& codec = editor.Codec();
+    const bool utf8 = codec.Encoding() == syn::TTextEncoding::Utf8;
+    m_statusEncoding->setText(
+        QString::fromLatin1(utf8 ? app::strings::kUtf8 : app::strings::kWindows1252));
+    (utf8 ? UTF81 : Windows12521)->setChecked(true);
+    FindDialog1->SetCodec(codec);
+    ReplaceDialog1->SetCodec(codec);
+}
+
+void TForm1::textRefused()
+{
+    m_beep->MessageBeep(syn::MB_ICONINFORMATION);
+    showStatusMessage(QString::fromLatin1(app::strings::kTextRefused));
 }
 
 // --- Start-up ---
@@ -438,6 +483,10 @@ void TForm1::ReplaceDialog1ReplaceClick()
     guarded([this] {
         rememberSearch(*ReplaceDialog1);
         const syn::TFindOptions options = ReplaceDialog1->Options();
+        // A replacement the encoding cannot hold is refused, never written with stand-ins.
+        if ((options & (syn::frReplace | syn::frReplaceAll)) != 0 &&
+            !SynEdit1->AdmitText(ReplaceDialog1->ReplaceEdit()->text()))
+            return;
         const int found =
             syn::ReplaceDialogReplace(SynEdit1->Editor(), ReplaceDialog1->FindText(),
                                       ReplaceDialog1->ReplaceText(), options, *m_beep);
@@ -508,4 +557,14 @@ void TForm1::CallTip1Click()
 void TForm1::ApiScripts1Click()
 {
     guarded([this] { m_language->EditApiScripts(); });
+}
+
+void TForm1::Windows12521Click()
+{
+    guarded([this] { SynEdit1->Editor().SetEncoding(syn::TTextEncoding::Windows1252); });
+}
+
+void TForm1::UTF81Click()
+{
+    guarded([this] { SynEdit1->Editor().SetEncoding(syn::TTextEncoding::Utf8); });
 }

@@ -111,6 +111,10 @@ public:
     QAction* CallTip1 = nullptr;
     QMenu* Tools1 = nullptr;
     QAction* ApiScripts1 = nullptr;
+    QAction* N13 = nullptr;
+    QMenu* Encoding1 = nullptr;
+    QAction* Windows12521 = nullptr;
+    QAction* UTF81 = nullptr;
     ui::TFileDialog OpenDialog1;
     ui::TFileDialog SaveDialog1;
     ui::TFindDialog* FindDialog1 = nullptr;
@@ -147,6 +151,8 @@ public slots:
     void RenameSymbol1Click();
     void CallTip1Click();
     void ApiScripts1Click();
+    void Windows12521Click();
+    void UTF81Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -172,6 +178,7 @@ private:
     void keepMatchClear();
     void rememberSearch(const ui::TFindReplaceDialogBase& dialog);
     void watchFile();
+    void textRefused();
 
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
@@ -205,6 +212,7 @@ private:
     QLabel* m_statusCaret = nullptr;
     QLabel* m_statusMode = nullptr;
     QLabel* m_statusModified = nullptr;
+    QLabel* m_statusEncoding = nullptr;
     QLabel* m_statusFile = nullptr;
     QLabel* m_statusMessage = nullptr;
     QLabel* m_statusCheck = nullptr;

@@ -81,8 +81,22 @@ inline constexpr TMenuEntry kToolsMenu[] = {
 // Tools > Build Word Lists when no API scripts are set: the scripts are chosen on the spot.
 inline constexpr const char* kApiScriptFilter = "JASS Scripts|*.j;*.ai|All Files|*.*";
 
+inline constexpr const char* kEncodingMenuCaption = "&Encoding";
+// The encodings a text is shown and typed in; the bytes never change with them.
+inline constexpr TMenuEntry kEncodingMenu[] = {
+    {"Windows12521", "&Windows-1252", 0},
+    {"UTF81", "&UTF-8", 0},
+};
+
 // The status bar.
 inline constexpr const char* kCaretPosition = "Ln %1, Col %2";
+// In UTF-8 the column counts characters; the byte column follows where it differs.
+inline constexpr const char* kCaretPositionWithByte = "Ln %1, Col %2 (byte %3)";
+inline constexpr const char* kWindows1252 = "Windows-1252";
+inline constexpr const char* kUtf8 = "UTF-8";
+inline constexpr const char* kTextRefused =
+    "Windows-1252 has no such character, so nothing was added. To write it, choose View > "
+    "Encoding > UTF-8.";
 inline constexpr const char* kInsertMode = "Insert";
 inline constexpr const char* kOverwriteMode = "Overwrite";
 inline constexpr const char* kModified = "Modified";

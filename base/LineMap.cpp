@@ -6,21 +6,39 @@
 
 namespace syn {
 
+namespace {
+
+// The length of the stretch at the start of text where each byte is a character and a cell: up
+// to the first tab, and in a multi-byte encoding also up to the first byte beyond ASCII.
+inline std::size_t plainPrefix(std::string_view text, std::size_t limit, bool singleByte)
+{
+    if (limit == 0) // an empty line's bytes may be no address at all
+        return 0;
+    if (singleByte) {
+        const void* tab = std::memchr(text.data(), '\t', limit);
+        return tab == nullptr
+                   ? limit
+                   : static_cast<std::size_t>(static_cast<const char*>(tab) - text.data());
+    }
+    std::size_t i = 0;
+    while (i < limit) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80 || byte == '\t')
+            break;
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
 TLinePlace TLineMap::placeAtByte(std::size_t limit) const
 {
     TLinePlace at;
     limit = std::min(limit, m_line.size());
-    if (m_codec.SingleByte()) {
-        // Up to the first tab a byte is a character and a cell.
-        // An empty view may have no data at all: memchr must not see a null pointer.
-        const void* tab = limit > 0 ? std::memchr(m_line.data(), '\t', limit) : nullptr;
-        const std::size_t plain =
-            tab == nullptr
-                ? limit
-                : static_cast<std::size_t>(static_cast<const char*>(tab) - m_line.data());
-        at.Byte = plain;
-        at.Char = at.Cell = static_cast<int>(plain) + 1;
-    }
+    const std::size_t plain = plainPrefix(m_line, limit, m_codec.SingleByte());
+    at.Byte = plain;
+    at.Char = at.Cell = static_cast<int>(plain) + 1;
     while (at.Byte < limit) {
         TLinePlace next = at;
         Step(next);
@@ -42,20 +60,14 @@ TCellColumn TLineMap::CellOf(TByteColumn byte) const
 TByteColumn TLineMap::ByteAtCell(TCellColumn cell) const
 {
     TLinePlace at;
-    if (m_codec.SingleByte()) {
-        // Cells before the first tab are bytes.
-        const std::size_t reach =
-            std::min(m_line.size(), static_cast<std::size_t>(std::max(0, cell.Value - 1)));
-        const void* tab = reach > 0 ? std::memchr(m_line.data(), '\t', reach) : nullptr;
-        if (tab == nullptr && reach < m_line.size())
-            return TByteColumn(std::max(1, cell.Value));
-        const std::size_t plain =
-            tab == nullptr
-                ? reach
-                : static_cast<std::size_t>(static_cast<const char*>(tab) - m_line.data());
-        at.Byte = plain;
-        at.Char = at.Cell = static_cast<int>(plain) + 1;
-    }
+    // Cells of the plain stretch at the start are bytes.
+    const std::size_t reach =
+        std::min(m_line.size(), static_cast<std::size_t>(std::max(0, cell.Value - 1)));
+    const std::size_t plain = plainPrefix(m_line, reach, m_codec.SingleByte());
+    if (plain == reach && reach < m_line.size())
+        return TByteColumn(std::max(1, cell.Value));
+    at.Byte = plain;
+    at.Char = at.Cell = static_cast<int>(plain) + 1;
     while (at.Byte < m_line.size()) {
         TLinePlace next = at;
         Step(next);
@@ -91,38 +103,24 @@ TCellColumn TLineMap::EndCell() const
     return TCellColumn(placeAtByte(m_line.size()).Cell);
 }
 
-TByteColumn TLineMap::NextChar(TByteColumn byte) const
+// Boundaries need no walk from the line's start: the codec finds them from the bytes nearby.
+
+TByteColumn TLineMap::nextCharMultiByte(TByteColumn byte) const
 {
-    if (m_codec.SingleByte())
-        return byte + 1;
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
-    if (offset >= m_line.size())
-        return byte + 1;
-    TLinePlace at = placeAtByte(offset);
-    Step(at);
-    return TByteColumn(static_cast<int>(at.Byte) + 1);
+    return TByteColumn(static_cast<int>(m_codec.NextBoundary(m_line, offset)) + 1);
 }
 
-TByteColumn TLineMap::PrevChar(TByteColumn byte) const
+TByteColumn TLineMap::prevCharMultiByte(TByteColumn byte) const
 {
-    if (byte.Value <= 1)
-        return TByteColumn(1);
-    if (m_codec.SingleByte())
-        return byte - 1;
-    const std::size_t offset = static_cast<std::size_t>(byte.Value - 1);
-    if (offset > m_line.size())
-        return byte - 1;
-    return TByteColumn(static_cast<int>(placeAtByte(offset - 1).Byte) + 1);
+    const auto offset = static_cast<std::size_t>(byte.Value - 1);
+    return TByteColumn(static_cast<int>(m_codec.PrevBoundary(m_line, offset)) + 1);
 }
 
-TByteColumn TLineMap::Boundary(TByteColumn byte) const
+TByteColumn TLineMap::boundaryMultiByte(TByteColumn byte) const
 {
-    if (m_codec.SingleByte())
-        return byte;
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
-    if (offset >= m_line.size())
-        return byte;
-    return TByteColumn(static_cast<int>(placeAtByte(offset).Byte) + 1);
+    return TByteColumn(static_cast<int>(m_codec.CharStart(m_line, offset)) + 1);
 }
 
 } // namespace syn

@@ -35,8 +35,10 @@ public:
     TDecodedChar Step(TLinePlace& at) const
     {
         TDecodedChar ch;
-        if (m_codec.SingleByte()) {
-            ch.CodePoint = static_cast<unsigned char>(m_line[at.Byte]);
+        const auto byte = static_cast<unsigned char>(m_line[at.Byte]);
+        // ASCII reads the same in every encoding: one byte, one character, one cell.
+        if (byte < 0x80) {
+            ch.CodePoint = byte;
         } else {
             ch = m_codec.Decode(m_line, at.Byte);
         }
@@ -58,14 +60,30 @@ public:
     // The cell just after the line's last character.
     TCellColumn EndCell() const;
     // The byte column of the next and of the previous character boundary.
-    TByteColumn NextChar(TByteColumn byte) const;
-    TByteColumn PrevChar(TByteColumn byte) const;
+    // In a single-byte text they are one byte away, without a call: the caret's every step and
+    // every keystroke ask.
+    TByteColumn NextChar(TByteColumn byte) const
+    {
+        return m_codec.SingleByte() ? byte + 1 : nextCharMultiByte(byte);
+    }
+    TByteColumn PrevChar(TByteColumn byte) const
+    {
+        if (byte.Value <= 1)
+            return TByteColumn(1);
+        return m_codec.SingleByte() ? byte - 1 : prevCharMultiByte(byte);
+    }
     // The boundary at or before `byte` (a column inside a character moves to its start).
-    TByteColumn Boundary(TByteColumn byte) const;
+    TByteColumn Boundary(TByteColumn byte) const
+    {
+        return m_codec.SingleByte() ? byte : boundaryMultiByte(byte);
+    }
 
 private:
     // The place of the last boundary at or before byte offset `limit` (capped at the end).
     TLinePlace placeAtByte(std::size_t limit) const;
+    TByteColumn nextCharMultiByte(TByteColumn byte) const;
+    TByteColumn prevCharMultiByte(TByteColumn byte) const;
+    TByteColumn boundaryMultiByte(TByteColumn byte) const;
 
     std::string_view m_line;
     TTextCodec m_codec;

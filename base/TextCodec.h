@@ -12,15 +12,20 @@ namespace syn {
 enum class TTextEncoding : std::uint8_t
 {
     Windows1252, // one byte, one character
+    Utf8,        // one to four bytes a character; a byte that starts no valid sequence stands alone
 };
 
 // One character of a text as the codec reads it.
 struct TDecodedChar
 {
-    char32_t CodePoint = 0;
-    int Length = 1;    // bytes
-    int Cells = 1;     // display cells; a tab's width depends on where it stands
-    bool Valid = true; // false: a byte that starts no character of the encoding
+    char32_t CodePoint = 0; // for a byte that is no character: the byte's value
+    int Length = 1;         // bytes
+    int Cells = 1;          // display cells; a tab's width depends on where it stands
+    bool Valid = true;      // false: a byte that starts no character of the encoding
+    // Drawn as a boxed label (MarkerLabel) over its cells: a byte that is no character, or a
+    // character that draws nothing of its own (the byte-order mark, a zero-width space), so that
+    // nothing in the text hides.
+    bool Marker = false;
 };
 
 class TTextCodec
@@ -39,9 +44,12 @@ public:
     // Appends the bytes of a code point; false (and nothing appended) when the encoding has no
     // such character.
     bool Encode(char32_t codePoint, std::string& out) const;
-    // The byte positions just after and just before the character boundary next to pos.
+    // The byte positions just after and just before the character boundary next to pos. Beyond
+    // the text every position is a boundary.
     std::size_t NextBoundary(std::string_view text, std::size_t pos) const;
     std::size_t PrevBoundary(std::string_view text, std::size_t pos) const;
+    // The start of the character that covers text[pos] (pos itself at a boundary).
+    std::size_t CharStart(std::string_view text, std::size_t pos) const;
 
     friend constexpr bool operator==(TTextCodec, TTextCodec) = default;
 
@@ -52,5 +60,35 @@ private:
 // The UTF-8 bytes of a code point, for output that is UTF-8 whatever the text's encoding (a web
 // page).
 void AppendUtf8(char32_t codePoint, std::string& out);
+
+// The text a marker shows: "xE9" for a byte that is no character, a short name for the
+// well-known characters that draw nothing ("BOM", "ZWSP"), the code point in hex for the others.
+// As many cells as it has letters.
+std::string MarkerLabel(const TDecodedChar& ch);
+
+// How a run of bytes reads as UTF-8, for choosing a file's encoding.
+enum class TUtf8Kind : std::uint8_t
+{
+    Ascii,     // bytes below 0x80 only
+    MultiByte, // valid UTF-8 with at least one character of two bytes or more
+    Invalid,   // a byte that starts no valid sequence
+};
+TUtf8Kind ClassifyUtf8(std::string_view bytes);
+
+// The encoding a file is shown in, chosen from its lines: UTF-8 when the first line starts with
+// the byte-order mark, or when every line is valid UTF-8 and one of them holds a multi-byte
+// character; Windows-1252 otherwise.
+class TEncodingGuess
+{
+public:
+    void AddLine(std::string_view line);
+    TTextEncoding Result() const;
+
+private:
+    bool m_first = true;
+    bool m_byteOrderMark = false;
+    bool m_multiByte = false;
+    bool m_invalid = false;
+};
 
 } // namespace syn

@@ -1,5 +1,6 @@
 // The editor's costs: a keystroke (typing a character, pressing Enter) in the middle of a
-// 1,000,000-line script against a 100-line one, highlighter rescan included; and Replace All of
+// 1,000,000-line script against a 100-line one, highlighter rescan included; a search through the
+// whole 1,000,000-line script for a word it does not hold, in either encoding; and Replace All of
 // about 1,000,000 occurrences in a 50 MB script followed by its Undo.
 #include "JassGenerator.h"
 #include "SynEdit.h"
@@ -61,6 +62,21 @@ void BM_PressEnter(benchmark::State& state)
     state.SetItemsProcessed(2 * state.iterations()); // an iteration is two keystrokes
 }
 BENCHMARK(BM_PressEnter)->Arg(100)->Arg(1'000'000);
+
+// Find from the first line to the last, matching no case and finding nothing: every line is
+// searched. 0: the script as it opens (Windows-1252), 1: the same bytes shown as UTF-8.
+void BM_FindThroughScript(benchmark::State& state)
+{
+    Fixture& f = fixtureOfLines(1'000'000);
+    f.editor.SetEncoding(state.range(0) == 0 ? syn::TTextEncoding::Windows1252
+                                             : syn::TTextEncoding::Utf8);
+    for (auto _ : state) {
+        f.editor.SetCaretXY({1, 1});
+        benchmark::DoNotOptimize(f.editor.SearchReplace("zeppelin", {}, 0));
+    }
+    f.editor.SetEncoding(syn::TTextEncoding::Windows1252);
+}
+BENCHMARK(BM_FindThroughScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Replace All over a 50 MB script, then Undo of that one step. The search text is chosen to
 // occur about a million times in the generated script; the counter says how often exactly.

@@ -414,8 +414,11 @@ void TSynEdit::Impl::restoreState(const TEditorState& st)
     m_anchor = st.BlockBegin;
     m_movingEnd = st.BlockEnd;
     const int last = lastLine();
-    for (TBufferCoord* p : {&m_anchor, &m_movingEnd})
+    // The encoding may have changed since: the ends stay on character boundaries.
+    for (TBufferCoord* p : {&m_anchor, &m_movingEnd}) {
         p->Line = std::clamp(p->Line, 1, last);
+        p->Char = lineMap(p->Line).Boundary(TByteColumn(p->Char)).Value;
+    }
     setCaret(st.Caret);
 }
 
@@ -505,16 +508,51 @@ const TTextCodec& TSynEdit::Codec() const
     return m_impl->m_codec;
 }
 
+void TSynEdit::Impl::setEncoding(TTextEncoding encoding)
+{
+    if (encoding == m_codec.Encoding())
+        return;
+    m_codec.SetEncoding(encoding);
+    // The caret may now stand inside a character; every line looks different.
+    setCaret(m_caret, false);
+    collapseAtCaret();
+    m_pendingStatus |= scEncoding;
+    invalidateAll();
+}
+
+bool TSynEdit::Impl::acceptUnencodable()
+{
+    if (m_codec.Encoding() == TTextEncoding::Windows1252) {
+        bool ascii = true;
+        for (int i = 0; i < lineCount() && ascii; ++i)
+            ascii = ClassifyUtf8(m_lines.Get(i)) == TUtf8Kind::Ascii;
+        if (ascii) {
+            setEncoding(TTextEncoding::Utf8);
+            return true;
+        }
+    }
+    m_owner.OnTextRefused();
+    return false;
+}
+
 void TSynEdit::SetEncoding(TTextEncoding encoding)
 {
-    if (encoding == m_impl->m_codec.Encoding())
-        return;
     auto sc = m_impl->scope();
-    m_impl->m_codec.SetEncoding(encoding);
-    // The caret may now stand inside a character; every line looks different.
-    m_impl->setCaret(m_impl->m_caret, false);
-    m_impl->collapseAtCaret();
-    m_impl->invalidateAll();
+    m_impl->setEncoding(encoding);
+}
+
+TTextEncoding TSynEdit::GuessEncoding() const
+{
+    TEncodingGuess guess;
+    for (int i = 0; i < m_impl->lineCount(); ++i)
+        guess.AddLine(m_impl->m_lines.Get(i));
+    return guess.Result();
+}
+
+bool TSynEdit::AcceptUnencodable()
+{
+    auto sc = m_impl->scope();
+    return m_impl->acceptUnencodable();
 }
 
 TSynEditorOptions TSynEdit::Options() const
@@ -659,6 +697,12 @@ void TSynEdit::ExecuteCommand(TSynEditorCommand command, char ch)
     m_impl->executeCommand(command, ch);
 }
 
+void TSynEdit::ExecuteCommand(TSynEditorCommand command, std::string_view text)
+{
+    auto sc = m_impl->scope();
+    m_impl->executeTextCommand(command, text);
+}
+
 TConnection TSynEdit::AddKeyDownHandler(TKeyDownHandler handler)
 {
     // A handler after one that zeroed the key is not asked.
@@ -687,6 +731,12 @@ void TSynEdit::KeyPress(char ch)
 {
     auto sc = m_impl->scope();
     m_impl->keyPress(ch);
+}
+
+void TSynEdit::KeyPressText(std::string_view text)
+{
+    auto sc = m_impl->scope();
+    m_impl->keyPressText(text);
 }
 
 void TSynEdit::CutToClipboard()

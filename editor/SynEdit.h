@@ -68,6 +68,7 @@ enum TSynStatusChange : std::uint16_t
     scModified = 32,
     scSelection = 64,
     scText = 128,
+    scEncoding = 256,
     scAll = 0xFFFF,
 };
 
@@ -96,6 +97,13 @@ public:
     // --- How the bytes read as characters (the text itself never changes with it) ---
     const TTextCodec& Codec() const;
     void SetEncoding(TTextEncoding encoding);
+    // The encoding the text's bytes suggest (see TEncodingGuess), for a file just opened.
+    TTextEncoding GuessEncoding() const;
+    // Typing, input-method text, a paste or a replacement holds a character the encoding cannot
+    // hold: a text of ASCII bytes only reads the same in UTF-8, so it takes UTF-8 and true comes
+    // back; any other text keeps its encoding and its bytes, OnTextRefused fires, and false comes
+    // back.
+    bool AcceptUnencodable();
 
     // --- Settings ---
     TSynEditorOptions Options() const;
@@ -149,6 +157,10 @@ public:
     // --- Display columns: tabs expand to the next multiple of TabWidth ---
     int CharToDisplayColumn(int line, int charIndex) const;
     int DisplayColumnToChar(int line, int displayColumn) const;
+    // Character columns, as the status bar and "go to" count them: the same as byte columns in a
+    // single-byte text. A byte column inside a character counts as that character.
+    int CharacterColumn(int line, int byteColumn) const;
+    int ByteColumnOfCharacter(int line, int characterColumn) const;
 
     // --- View geometry in text units, set by the view ---
     int TopLine() const;
@@ -178,6 +190,10 @@ public:
     // --- Commands and keys ---
     // The one path for commands: keys, menus and tests all come here.
     void ExecuteCommand(TSynEditorCommand command, char ch = 0);
+    // Commands that carry text (ecString, ecImeStr): the text is typed as bytes of the codec's
+    // encoding, each character as one key would type it, so that overwrite mode replaces one
+    // character per character. Other commands get the text's first byte.
+    void ExecuteCommand(TSynEditorCommand command, std::string_view text);
     // Key handlers are asked in reverse order of adding; the first that zeroes the key or the
     // character ends the chain. A handler stays in the chain while its connection lives.
     [[nodiscard]] TConnection AddKeyDownHandler(TKeyDownHandler handler);
@@ -186,6 +202,10 @@ public:
     bool KeyDown(std::uint16_t key, TShiftState shift);
     // Typing: handlers first, then codes 32..126 and 128..255 become ecChar.
     void KeyPress(char ch);
+    // Typing text that the codec encoded: a one-byte character goes through KeyPress; a
+    // character of several bytes is one unit (ecString), after the key-press handlers had its
+    // first byte (zeroing it consumes the character).
+    void KeyPressText(std::string_view text);
 
     void Undo();
     void Redo();
@@ -210,6 +230,8 @@ public:
     TSignal<int, int> OnInvalidate;
     // Ctrl+F1: the word at the caret; nothing is attached in this program.
     TSignal<const std::string&> OnContextHelp;
+    // A character the encoding cannot hold was refused (see AcceptUnencodable).
+    TSignal<> OnTextRefused;
 
 private:
     struct Impl;

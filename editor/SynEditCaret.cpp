@@ -2,6 +2,7 @@
 #include "SynEditImpl.h"
 
 #include "CodePage.h"
+#include "UnicodeTables.h"
 
 #include <algorithm>
 
@@ -24,6 +25,15 @@ TSynIdentChars TSynEdit::Impl::identChars() const
         set[static_cast<std::size_t>(b)] =
             b == '_' || codepage::IsAlphaNumeric(static_cast<unsigned char>(b));
     return set;
+}
+
+bool TWordChars::IsWordAt(std::string_view text, std::size_t pos) const
+{
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (m_codec.SingleByte() || byte < 0x80)
+        return m_ident[byte];
+    const TDecodedChar ch = m_codec.Decode(text, pos);
+    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -144,46 +154,47 @@ void TSynEdit::Impl::scrollToMatch()
 
 TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
 {
-    const TSynIdentChars ident = identChars();
-    auto isWord = [&](char c) { return ident[static_cast<unsigned char>(c)]; };
+    const TWordChars words = wordChars();
     std::string_view text = lineText(pos.Line);
-    const int len = static_cast<int>(text.size());
-    if (pos.Char > len) {
+    const std::size_t len = text.size();
+    if (pos.Char > static_cast<int>(len)) {
         if (pos.Line >= lineCount())
             return pos;
         // The first word of the next line, or its column 1.
         text = lineText(pos.Line + 1);
-        const auto at = std::find_if(text.begin(), text.end(), isWord);
-        const int x = at == text.end() ? 1 : static_cast<int>(at - text.begin()) + 1;
+        std::size_t i = 0;
+        while (i < text.size() && !words.IsWordAt(text, i))
+            i = words.Next(text, i);
+        const int x = i < text.size() ? static_cast<int>(i) + 1 : 1;
         return {x, pos.Line + 1};
     }
-    int i = pos.Char - 1;
-    while (i < len && isWord(text[static_cast<std::size_t>(i)]))
-        ++i;
-    while (i < len && !isWord(text[static_cast<std::size_t>(i)]))
-        ++i;
-    return {i + 1, pos.Line};
+    auto i = static_cast<std::size_t>(pos.Char - 1);
+    while (i < len && words.IsWordAt(text, i))
+        i = words.Next(text, i);
+    while (i < len && !words.IsWordAt(text, i))
+        i = words.Next(text, i);
+    return {static_cast<int>(i) + 1, pos.Line};
 }
 
 TBufferCoord TSynEdit::Impl::prevWordPos(TBufferCoord pos) const
 {
-    const TSynIdentChars ident = identChars();
-    auto isWord = [&](char c) { return ident[static_cast<unsigned char>(c)]; };
+    const TWordChars words = wordChars();
     int line = pos.Line;
     std::string_view text = lineText(line);
-    int x = std::min<int>(pos.Char, static_cast<int>(text.size()) + 1);
-    if (x == 1) {
+    auto i =
+        static_cast<std::size_t>(std::min<int>(pos.Char, static_cast<int>(text.size()) + 1) - 1);
+    if (i == 0) {
         if (line == 1)
             return {1, 1};
         --line;
         text = lineText(line);
-        x = static_cast<int>(text.size()) + 1;
+        i = text.size();
     }
-    while (x > 1 && !isWord(text[static_cast<std::size_t>(x - 2)]))
-        --x;
-    while (x > 1 && isWord(text[static_cast<std::size_t>(x - 2)]))
-        --x;
-    return {x, line};
+    while (i > 0 && !words.IsWordAt(text, words.Prev(text, i)))
+        i = words.Prev(text, i);
+    while (i > 0 && words.IsWordAt(text, words.Prev(text, i)))
+        i = words.Prev(text, i);
+    return {static_cast<int>(i) + 1, line};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,6 +344,16 @@ int TSynEdit::CharToDisplayColumn(int line, int charIndex) const
 int TSynEdit::DisplayColumnToChar(int line, int displayColumn) const
 {
     return m_impl->displayToChar(line, displayColumn);
+}
+
+int TSynEdit::CharacterColumn(int line, int byteColumn) const
+{
+    return m_impl->lineMap(line).CharOf(TByteColumn(byteColumn)).Value;
+}
+
+int TSynEdit::ByteColumnOfCharacter(int line, int characterColumn) const
+{
+    return m_impl->lineMap(line).ByteOfChar(TCharColumn(characterColumn)).Value;
 }
 
 int TSynEdit::TopLine() const

@@ -47,8 +47,16 @@ void TSynEdit::Impl::pasteFromClipboard()
         throw ESynError(kPasteFailed);
     std::optional<std::string> plain;
     std::optional<std::string> block;
-    if (!m_clipboard->GetText(plain, block, m_codec))
+    int unencodable = 0;
+    if (!m_clipboard->GetText(plain, block, m_codec, unencodable))
         throw ESynError(kPasteFailed);
+    if (unencodable > 0) {
+        // Never a part of the text, nor a stand-in for what the encoding lacks.
+        if (!acceptUnencodable())
+            return;
+        if (!m_clipboard->GetText(plain, block, m_codec, unencodable))
+            throw ESynError(kPasteFailed);
+    }
 
     std::string text;
     TSynSelectionMode mode = smNormal;

@@ -131,6 +131,15 @@ void TSynEdit::Impl::executeCommand(TSynEditorCommand command, char ch)
     }
 }
 
+void TSynEdit::Impl::executeTextCommand(TSynEditorCommand command, std::string_view text)
+{
+    if (command == ecString || command == ecImeStr) {
+        typeText(text);
+        return;
+    }
+    executeCommand(command, text.empty() ? '\0' : text.front());
+}
+
 bool TSynEdit::Impl::keyDown(std::uint16_t key, TShiftState shift)
 {
     // The handlers added last are asked first; one that zeroes the key consumes it.
@@ -150,6 +159,22 @@ void TSynEdit::Impl::keyPress(char ch)
     if (ch == 0)
         return;
     executeCommand(ecChar, ch);
+}
+
+void TSynEdit::Impl::keyPressText(std::string_view text)
+{
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t next = std::min(m_codec.NextBoundary(text, pos), text.size());
+        if (next - pos == 1) {
+            keyPress(text[pos]);
+        } else {
+            char first = text[pos];
+            m_keyPressHandlers.CallInReverse(first);
+            if (first != 0)
+                typeText(text.substr(pos, next - pos));
+        }
+        pos = next;
+    }
 }
 
 } // namespace syn

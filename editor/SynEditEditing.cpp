@@ -170,8 +170,43 @@ void TSynEdit::Impl::typeChar(char ch)
     const TBufferCoord c = m_caret;
     TBufferCoord to = c;
     if (!m_insertMode && c.Char <= lineLength(c.Line))
-        to.Char = c.Char + 1; // overwrite the character under the caret
+        to.Char = lineMap(c.Line).NextChar(TByteColumn(c.Char)).Value; // overwrite the character
     setCaret(editText(c, to, one, TSynChangeReason::crInsert));
+    collapseAtCaret();
+}
+
+void TSynEdit::Impl::typeText(std::string_view text)
+{
+    if (m_readOnly)
+        return;
+    // Control characters type nothing, as single keys do.
+    std::string typed;
+    int characters = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t next = std::min(m_codec.NextBoundary(text, pos), text.size());
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead >= 32 && lead != 127) {
+            typed.append(text.substr(pos, next - pos));
+            ++characters;
+        }
+        pos = next;
+    }
+    if (typed.empty())
+        return;
+    if (selAvail()) {
+        replaceSelection(typed, smNormal, TSynChangeReason::crInsert);
+        return;
+    }
+    const TBufferCoord c = m_caret;
+    TBufferCoord to = c;
+    if (!m_insertMode) {
+        // Each typed character takes the place of one character of the line.
+        const TLineMap map = lineMap(c.Line);
+        const int length = lineLength(c.Line);
+        for (int i = 0; i < characters && to.Char <= length; ++i)
+            to.Char = map.NextChar(TByteColumn(to.Char)).Value;
+    }
+    setCaret(editText(c, to, typed, TSynChangeReason::crInsert));
     collapseAtCaret();
 }
 
@@ -262,8 +297,9 @@ void TSynEdit::Impl::deleteLastChar()
     } else if (c.Char > len + 1) {
         setCaret({c.Char - 1, c.Line}); // beyond the end there is nothing to delete
     } else {
-        editText({c.Char - 1, c.Line}, c, {}, TSynChangeReason::crDelete);
-        setCaret({c.Char - 1, c.Line});
+        const int previous = TLineMap(text, m_codec, kTabWidth).PrevChar(TByteColumn(c.Char)).Value;
+        editText({previous, c.Line}, c, {}, TSynChangeReason::crDelete);
+        setCaret({previous, c.Line});
     }
     collapseAtCaret();
 }
@@ -278,7 +314,8 @@ void TSynEdit::Impl::deleteChar()
     }
     const TBufferCoord c = m_caret;
     if (c.Char <= lineLength(c.Line))
-        editText(c, {c.Char + 1, c.Line}, {}, TSynChangeReason::crDelete);
+        editText(c, {lineMap(c.Line).NextChar(TByteColumn(c.Char)).Value, c.Line}, {},
+                 TSynChangeReason::crDelete);
     else if (c.Line < lineCount())
         editText(c, {1, c.Line + 1}, {}, TSynChangeReason::crDelete); // joins the next line
     setCaret(c);

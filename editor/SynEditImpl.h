@@ -23,6 +23,31 @@ constexpr bool isBlankByte(char c)
     return b >= 1 && b <= 32;
 }
 
+// Which characters make words: the highlighter's identifier bytes and, beyond ASCII in a
+// multi-byte encoding, letters, digits and marks. Positions step by whole characters.
+class TWordChars
+{
+public:
+    TWordChars(const TSynIdentChars& ident, const TTextCodec& codec)
+        : m_ident(ident), m_codec(codec)
+    {
+    }
+    // Whether the character that starts at text[pos] (pos inside the text) is part of a word.
+    bool IsWordAt(std::string_view text, std::size_t pos) const;
+    std::size_t Next(std::string_view text, std::size_t pos) const
+    {
+        return m_codec.SingleByte() ? pos + 1 : m_codec.NextBoundary(text, pos);
+    }
+    std::size_t Prev(std::string_view text, std::size_t pos) const
+    {
+        return m_codec.SingleByte() ? pos - 1 : m_codec.PrevBoundary(text, pos);
+    }
+
+private:
+    TSynIdentChars m_ident;
+    TTextCodec m_codec;
+};
+
 // Changes made while it lives are one undo step, also when an error cuts the command short.
 class UndoBlock
 {
@@ -173,6 +198,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     int lineLength(int line) const { return static_cast<int>(lineText(line).size()); }
     TEditorState state() const { return {m_caret, m_anchor, m_movingEnd, m_selectionMode}; }
     TSynIdentChars identChars() const;
+    TWordChars wordChars() const { return TWordChars(identChars(), m_codec); }
 
     // --- Caret, movement and view (SynEditCaret.cpp) ---
     TBufferCoord clampCaret(TBufferCoord pos) const;
@@ -234,6 +260,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     TBufferCoord editText(TBufferCoord from, TBufferCoord to, std::string_view text,
                           TSynChangeReason reason);
     void typeChar(char ch);
+    // Types the characters of text (bytes of the codec's encoding) as one edit.
+    void typeText(std::string_view text);
     void lineBreak();
     void insertLine();
     void deleteLastChar();
@@ -270,10 +298,16 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // --- Search (SynEditSearch.cpp) ---
     int searchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
 
+    // --- Encodings (SynEdit.cpp) ---
+    void setEncoding(TTextEncoding encoding);
+    bool acceptUnencodable();
+
     // --- Commands (SynEditCommands.cpp) ---
     void executeCommand(TSynEditorCommand command, char ch);
+    void executeTextCommand(TSynEditorCommand command, std::string_view text);
     bool keyDown(std::uint16_t key, TShiftState shift);
     void keyPress(char ch);
+    void keyPressText(std::string_view text);
 };
 
 // Splits text at CR LF, lone CR and lone LF and joins the pieces with '\n'.

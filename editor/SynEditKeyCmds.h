@@ -85,6 +85,7 @@ enum : TSynEditorCommand
     ecBlockUnindent = 611,
     ecTab = 612,
     ecShiftTab = 613,
+    ecString = 630, // types a string (ExecuteCommand with text), each character as one key would
     ecContextHelp = 490,
 };
 

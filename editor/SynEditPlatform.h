@@ -20,9 +20,13 @@ public:
     virtual bool SetText(const std::string& plainText, const std::string& privateData,
                          const TTextCodec& codec) = 0;
     // Whether the clipboard could be read; absent formats are left empty. Plain text comes as
-    // bytes of the codec's encoding.
+    // bytes of the codec's encoding, without the characters the encoding cannot hold: their
+    // number is in `unencodable`. Private data whose bytes do not read in the codec's encoding as
+    // the plain text says (it came from a document in another encoding) comes with its mode and
+    // the plain text's bytes.
     virtual bool GetText(std::optional<std::string>& plainText,
-                         std::optional<std::string>& privateData, const TTextCodec& codec) = 0;
+                         std::optional<std::string>& privateData, const TTextCodec& codec,
+                         int& unencodable) = 0;
 };
 
 class IBeep

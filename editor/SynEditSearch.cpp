@@ -18,7 +18,8 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
     const bool replaceOne = !replaceAll && (options & ssoReplace) != 0;
     if ((replaceAll || replaceOne) && m_readOnly)
         return 0;
-    m_search.SetPattern(search, (options & ssoMatchCase) != 0, (options & ssoWholeWord) != 0);
+    m_search.SetPattern(search, (options & ssoMatchCase) != 0, (options & ssoWholeWord) != 0,
+                        m_codec);
     const int m = m_search.PatternLength();
     const std::string replacement = NormalizeLineBreaks(replace);
     const int replacementBreaks =

@@ -3,16 +3,24 @@
 #include "SynEditSearchEngine.h"
 
 #include "CodePage.h"
+#include "UnicodeTables.h"
 
 #include <cstring>
 
 namespace syn {
 
-void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool wholeWord)
+void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool wholeWord,
+                                const TTextCodec& codec)
 {
+    m_codec = codec;
     for (std::size_t b = 0; b < m_map.size(); ++b) {
         const auto byte = static_cast<unsigned char>(b);
-        m_map[b] = matchCase ? byte : codepage::ToLower(byte);
+        if (matchCase)
+            m_map[b] = byte;
+        else if (codec.SingleByte())
+            m_map[b] = codepage::ToLower(byte);
+        else
+            m_map[b] = byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 0x20) : byte;
     }
     m_pattern.resize(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i)
@@ -36,13 +44,27 @@ void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool w
     m_enderCount = enders <= 2 ? enders : 0;
 }
 
+bool TSynEditSearch::isWordCharacterAt(std::string_view line, std::size_t pos) const
+{
+    const auto byte = static_cast<unsigned char>(line[pos]);
+    if (m_codec.SingleByte() || byte < 0x80)
+        return codepage::IsAlphaNumeric(byte);
+    const TDecodedChar ch = m_codec.Decode(line, pos);
+    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
+}
+
 bool TSynEditSearch::isWholeWord(std::string_view line, std::size_t pos) const
 {
-    if (pos > 0 && codepage::IsAlphaNumeric(static_cast<unsigned char>(line[pos - 1])))
+    if (pos > 0 && isWordCharacterAt(line, m_codec.PrevBoundary(line, pos)))
         return false;
     const std::size_t after = pos + m_pattern.size();
-    return after >= line.size() ||
-           !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[after]));
+    return after >= line.size() || !isWordCharacterAt(line, after);
+}
+
+bool TSynEditSearch::onBoundaries(std::string_view line, std::size_t pos) const
+{
+    const std::size_t after = pos + m_pattern.size();
+    return m_codec.CharStart(line, pos) == pos && m_codec.CharStart(line, after) == after;
 }
 
 void TSynEditSearch::FindAll(std::string_view line, std::vector<int>& starts) const
@@ -91,7 +113,8 @@ void TSynEditSearch::FindAll(std::string_view line, std::vector<int>& starts) co
             pos = static_cast<std::size_t>(next - text) - (m - 1);
             continue;
         }
-        if (matchesBefore(pos) && (!m_wholeWord || isWholeWord(line, pos))) {
+        if (matchesBefore(pos) && (m_codec.SingleByte() || onBoundaries(line, pos)) &&
+            (!m_wholeWord || isWholeWord(line, pos))) {
             starts.push_back(static_cast<int>(pos));
             pos += m;
         } else {

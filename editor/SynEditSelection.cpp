@@ -242,23 +242,23 @@ bool TSynEdit::Impl::isPointInSelection(TBufferCoord pos) const
 
 namespace {
 
-// The word around a column as [start, end), 0-based; start == end when there is none.
-template <class IsWord>
-std::pair<int, int> wordBounds(std::string_view text, int column, IsWord isWord)
+// The word around a column (a character boundary) as [start, end), 0-based; start == end when
+// there is none.
+std::pair<int, int> wordBounds(std::string_view text, int column, const TWordChars& words)
 {
-    const int len = static_cast<int>(text.size());
-    int i = column - 1;
-    const bool onWord = i < len && isWord(text[static_cast<std::size_t>(i)]);
-    const bool afterWord = i > 0 && i <= len && isWord(text[static_cast<std::size_t>(i - 1)]);
+    const std::size_t len = text.size();
+    const auto i = static_cast<std::size_t>(column - 1);
+    const bool onWord = i < len && words.IsWordAt(text, i);
+    const bool afterWord = i > 0 && i <= len && words.IsWordAt(text, words.Prev(text, i));
     if (!onWord && !afterWord)
         return {column - 1, column - 1};
-    int start = std::min(i, len);
-    while (start > 0 && isWord(text[static_cast<std::size_t>(start - 1)]))
-        --start;
-    int end = std::min(i, len);
-    while (end < len && isWord(text[static_cast<std::size_t>(end)]))
-        ++end;
-    return {start, end};
+    std::size_t start = std::min(i, len);
+    while (start > 0 && words.IsWordAt(text, words.Prev(text, start)))
+        start = words.Prev(text, start);
+    std::size_t end = std::min(i, len);
+    while (end < len && words.IsWordAt(text, end))
+        end = words.Next(text, end);
+    return {static_cast<int>(start), static_cast<int>(end)};
 }
 
 } // namespace
@@ -266,9 +266,7 @@ std::pair<int, int> wordBounds(std::string_view text, int column, IsWord isWord)
 void TSynEdit::Impl::selectWordAt(TBufferCoord pos)
 {
     pos = clampCaret(pos);
-    const TSynIdentChars ident = identChars();
-    const auto [start, end] = wordBounds(
-        lineText(pos.Line), pos.Char, [&](char c) { return ident[static_cast<unsigned char>(c)]; });
+    const auto [start, end] = wordBounds(lineText(pos.Line), pos.Char, wordChars());
     m_anchor = {start + 1, pos.Line};
     setCaret({end + 1, pos.Line});
     m_movingEnd = m_caret;
@@ -276,10 +274,9 @@ void TSynEdit::Impl::selectWordAt(TBufferCoord pos)
 
 std::string TSynEdit::Impl::wordAt(TBufferCoord pos) const
 {
-    const TSynIdentChars ident = identChars();
     const std::string_view text = lineText(pos.Line);
     const auto [start, end] =
-        wordBounds(text, pos.Char, [&](char c) { return ident[static_cast<unsigned char>(c)]; });
+        wordBounds(text, lineMap(pos.Line).Boundary(TByteColumn(pos.Char)).Value, wordChars());
     if (start >= end)
         return {};
     return std::string(

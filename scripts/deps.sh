@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fonts-liberation xvfb xauth xdotool imagemagick
+    fonts-liberation fonts-wqy-microhei xvfb xauth xdotool imagemagick
     desktop-file-utils dpkg-dev file libxml2-utils shared-mime-info
 )
 

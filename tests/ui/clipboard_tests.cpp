@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -98,12 +99,36 @@ private slots:
     void textFromAnotherProgramIsPastedAsRunningTextInTheCodePage()
     {
         Fixture f("x\r\n");
-        QGuiApplication::clipboard()->setText(
-            QString::fromUtf8("\xE2\x82\xAC 5\nok \xC3\xA9 \xE4\xB8\xAD"));
+        QGuiApplication::clipboard()->setText(QString::fromUtf8("\xE2\x82\xAC 5\nok \xC3\xA9"));
         f.editor().SetCaretXY({2, 1});
         f.form.Paste1Click();
-        // The euro sign and e-acute have bytes in the code page; a character it lacks becomes "?".
-        QCOMPARE(f.text(), QByteArray("x\x80 5\r\nok \xE9 ?\r\n"));
+        // The euro sign and e-acute have bytes in the code page.
+        QCOMPARE(f.text(), QByteArray("x\x80 5\r\nok \xE9\r\n"));
+        QCOMPARE(f.editor().Codec().Encoding(), syn::TTextEncoding::Windows1252);
+    }
+
+    // A character the code page lacks: an ASCII text takes UTF-8 for it, any other text refuses
+    // the paste with a beep and a word in the status bar, and no "?" stands in for it.
+    void charactersTheCodePageLacksSwitchAnAsciiTextOrAreRefused()
+    {
+        const QString pasted = QString::fromUtf8("\xE2\x82\xAC \xE4\xB8\xAD");
+        Fixture ascii("x\r\n");
+        QGuiApplication::clipboard()->setText(pasted);
+        ascii.editor().SetCaretXY({2, 1});
+        ascii.form.Paste1Click();
+        QCOMPARE(ascii.text(), QByteArray("x\xE2\x82\xAC \xE4\xB8\xAD\r\n"));
+        QCOMPARE(ascii.editor().Codec().Encoding(), syn::TTextEncoding::Utf8);
+        QVERIFY(ascii.beep.Beeps.empty());
+
+        Fixture accented("caf\xE9\r\n");
+        QGuiApplication::clipboard()->setText(pasted);
+        accented.editor().SetCaretXY({5, 1});
+        accented.form.Paste1Click();
+        QCOMPARE(accented.text(), QByteArray("caf\xE9\r\n"));
+        QCOMPARE(accented.editor().Codec().Encoding(), syn::TTextEncoding::Windows1252);
+        QCOMPARE(accented.beep.Beeps.size(), std::size_t(1));
+        QVERIFY(accented.form.StatusMessage().contains(QStringLiteral("UTF-8")));
+        QVERIFY(accented.boxes.Errors.empty());
     }
 
     void codePageBytesReachOtherProgramsAsTheirCharacters()

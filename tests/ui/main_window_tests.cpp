@@ -113,6 +113,8 @@ private slots:
         row("View1", 0, "ShowProblems1", "&Problems", "");
         row("View1", 1, "ShowOutline1", "&Outline", "");
         row("View1", 3, "ColourNames1", "&Colour names by kind", "");
+        row("View1", 4, "N13", "", "");
+        row("View1", 5, "Encoding1", "&Encoding", "");
         row("Navigate1", 0, "NextProblem1", "&Next Problem", "F8");
         row("Navigate1", 1, "PreviousProblem1", "&Previous Problem", "Shift+F8");
         row("Navigate1", 3, "GoToDefinition1", "Go to &Definition", "F12");
@@ -144,7 +146,7 @@ private slots:
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
         const std::map<QString, qsizetype> sizes = {
-            {"File1", 8}, {"Edit1", 13}, {"View1", 4}, {"Navigate1", 9}, {"Tools1", 2}};
+            {"File1", 8}, {"Edit1", 13}, {"View1", 6}, {"Navigate1", 9}, {"Tools1", 2}};
         QCOMPARE(popup->actions().size(), sizes.at(menu));
         QAction* action = popup->actions().at(index);
         if (action->menu()) {

@@ -148,7 +148,8 @@ void TFindReplaceDialogBase::hideEvent(QHideEvent* event)
 
 std::string TFindReplaceDialogBase::FindText() const
 {
-    return FromQString(m_codec, m_findEdit->text(), Unencodable::Question).Bytes;
+    const EncodedText encoded = FromQString(m_codec, m_findEdit->text(), Unencodable::Skip);
+    return encoded.Unencodable > 0 ? std::string() : encoded.Bytes;
 }
 
 void TFindReplaceDialogBase::SetFindText(const std::string& text)
@@ -292,7 +293,7 @@ void TReplaceDialog::showScope(bool wholeFile)
 
 std::string TReplaceDialog::ReplaceText() const
 {
-    return FromQString(Codec(), m_replaceEdit->text(), Unencodable::Question).Bytes;
+    return FromQString(Codec(), m_replaceEdit->text(), Unencodable::Skip).Bytes;
 }
 
 void TReplaceDialog::SetReplaceText(const std::string& text)

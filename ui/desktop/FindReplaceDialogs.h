@@ -40,7 +40,8 @@ public:
     // What the typed texts become in the script's bytes: the document's encoding.
     void SetCodec(const syn::TTextCodec& codec) { m_codec = codec; }
     const syn::TTextCodec& Codec() const { return m_codec; }
-    // The text to look for, in the script's bytes.
+    // The text to look for, in the script's bytes; empty when it holds a character the encoding
+    // cannot hold, since no such text can be in the script.
     std::string FindText() const;
     void SetFindText(const std::string& text);
     // The options of the last press (frDown, frMatchCase, frWholeWord, frReplace, frReplaceAll).
@@ -106,6 +107,8 @@ class TReplaceDialog final : public TFindReplaceDialogBase
 public:
     explicit TReplaceDialog(QWidget* parent);
 
+    // The replacement in the script's bytes, without the characters the encoding cannot hold: the
+    // window admits the text through the view first.
     std::string ReplaceText() const;
     void SetReplaceText(const std::string& text);
 

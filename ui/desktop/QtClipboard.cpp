@@ -27,10 +27,12 @@ bool QtClipboard::SetText(const std::string& plainText, const std::string& priva
 }
 
 bool QtClipboard::GetText(std::optional<std::string>& plainText,
-                          std::optional<std::string>& privateData, const syn::TTextCodec& codec)
+                          std::optional<std::string>& privateData, const syn::TTextCodec& codec,
+                          int& unencodable)
 {
     plainText.reset();
     privateData.reset();
+    unencodable = 0;
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return false;
@@ -42,8 +44,21 @@ bool QtClipboard::GetText(std::optional<std::string>& plainText,
         const QByteArray bytes = data->data(privateType);
         privateData.emplace(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    if (data->hasText())
-        plainText = FromQString(codec, data->text(), Unencodable::Question).Bytes;
+    if (!data->hasText())
+        return true;
+    const QString text = data->text();
+    EncodedText encoded = FromQString(codec, text, Unencodable::Skip);
+    // The block's bytes serve when they read in this document's encoding as the text other
+    // programs see, so NULs and bytes that are no character survive a paste within the same
+    // encoding; a block from a document in another encoding keeps only its mode.
+    if (privateData && !privateData->empty() &&
+        ToQString(codec, std::string_view(privateData->c_str() + 1)) != text) {
+        privateData->resize(1);
+        *privateData += encoded.Bytes;
+        *privateData += '\0';
+    }
+    unencodable = encoded.Unencodable;
+    plainText = std::move(encoded.Bytes);
     return true;
 }
 

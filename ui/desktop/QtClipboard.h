@@ -20,7 +20,7 @@ public:
     bool SetText(const std::string& plainText, const std::string& privateData,
                  const syn::TTextCodec& codec) override;
     bool GetText(std::optional<std::string>& plainText, std::optional<std::string>& privateData,
-                 const syn::TTextCodec& codec) override;
+                 const syn::TTextCodec& codec, int& unencodable) override;
 };
 
 } // namespace ui

@@ -11,7 +11,7 @@ QString ToQString(const syn::TTextCodec& codec, std::string_view bytes)
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (std::size_t pos = 0; pos < bytes.size();) {
         const syn::TDecodedChar ch = codec.Decode(bytes, pos);
-        const char32_t cp = ch.CodePoint;
+        const char32_t cp = ch.Valid ? ch.CodePoint : U'\uFFFD';
         if (QChar::requiresSurrogates(cp)) {
             text.append(QChar(QChar::highSurrogate(cp)));
             text.append(QChar(QChar::lowSurrogate(cp)));

@@ -11,6 +11,7 @@
 
 namespace ui {
 
+// A byte that is no character of the encoding becomes U+FFFD, the replacement character.
 QString ToQString(const syn::TTextCodec& codec, std::string_view bytes);
 
 // What to do with a character the encoding cannot hold.

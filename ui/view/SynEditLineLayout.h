@@ -15,17 +15,25 @@
 namespace ui {
 
 // Display cells with one look. Tabs are already expanded to blanks, bytes decoded through the
-// code page: Text holds one character per cell.
+// document's codec. In a plain run each UTF-16 unit of Text is one cell; otherwise UnitCells
+// gives each unit's cell, counted from Column (wide characters take two cells, a surrogate pair's
+// units share one place, and a combining mark follows a dotted circle in its cell).
 struct TextRun
 {
     int Column = 1; // first display column, from 1
-    QString Text;
+    QString Text;   // for a marker: its label
+    int Cells = 0;
+    std::vector<int> UnitCells;           // empty: one cell per unit
     syn::TColor Foreground = syn::clNone; // clNone: the editor's colour
     syn::TColor Background = syn::clNone;
     syn::TFontStyles Style;
     bool Selected = false;
+    // A boxed label that stands for one byte that is no character ("xE9") or for a character
+    // that draws nothing of its own ("BOM"); Invalid tells the two apart.
+    bool Marker = false;
+    bool Invalid = false;
 
-    int EndColumn() const { return Column + static_cast<int>(Text.size()); }
+    int EndColumn() const { return Column + Cells; }
 };
 
 // Display columns [Begin, End) of one line; End is kNoEnd when it runs to the window's edge.

@@ -3,6 +3,7 @@
 #include "SynEditView.h"
 
 #include "ErrorGuard.h"
+#include "LineMap.h"
 #include "SynEditFonts.h"
 #include "SynEditViewInternal.h"
 
@@ -49,6 +50,7 @@ SynEditView::SynEditView(QWidget* parent)
         [this](std::uint16_t changes) { onStatusChange(changes); });
     m_invalidateConnection =
         m_editor->OnInvalidate.Connect([this](int first, int last) { onInvalidate(first, last); });
+    m_refusedConnection = m_editor->OnTextRefused.Connect([this] { emit textRefused(); });
 
     QScrollBar* bar = verticalScrollBar();
     connect(bar, &QScrollBar::sliderPressed, this, [this] { updateScrollHint(); });
@@ -62,6 +64,7 @@ SynEditView::~SynEditView()
 {
     m_statusConnection.Reset();
     m_invalidateConnection.Reset();
+    m_refusedConnection.Reset();
 }
 
 syn::TSynEdit& SynEditView::Editor()
@@ -101,7 +104,12 @@ void SynEditView::setFonts()
         font.setBold((i & 1) != 0);
         font.setItalic((i & 2) != 0);
         m_rawFonts[static_cast<std::size_t>(i)] = QRawFont::fromFont(font);
+        m_glyphs[static_cast<std::size_t>(i)].clear();
     }
+    m_fallbackFonts.clear();
+    // Marker labels fit their boxes in a smaller size of the editor's face.
+    m_markerFont = m_font;
+    m_markerFont.setPixelSize(std::max(6, m_font.pixelSize() - 3));
     setFont(m_font);
 }
 
@@ -169,6 +177,25 @@ syn::TBufferCoord SynEditView::PixelsToBuffer(QPoint viewportPos) const
     const int lastLine = std::max(1, editor.Lines().Count());
     const int line =
         std::clamp(editor.TopLine() + floorDiv(viewportPos.y(), m_lineHeight), 1, lastLine);
+    // Over a wide character or a marker the caret goes to the nearer of its two sides.
+    const int offset = viewportPos.x() - TextOffset();
+    const int cell = editor.LeftChar() + floorDiv(offset, m_charWidth);
+    if (line <= editor.Lines().Count() && cell >= 1) {
+        const std::string_view text = editor.Lines().Get(line - 1);
+        const syn::TLineMap map(text, editor.Codec(), editor.TabWidth());
+        const syn::TByteColumn byte = map.ByteAtCell(syn::TCellColumn(cell));
+        const auto at = static_cast<std::size_t>(byte.Value - 1);
+        if (at < text.size() && text[at] != '\t') {
+            const int start = map.CellOf(byte).Value;
+            const syn::TByteColumn next = map.NextChar(byte);
+            const int end = map.CellOf(next).Value;
+            if (end - start > 1) {
+                const double pointer =
+                    editor.LeftChar() + static_cast<double>(offset) / m_charWidth;
+                return {(pointer - start < end - pointer ? byte : next).Value, line};
+            }
+        }
+    }
     int column =
         editor.LeftChar() + floorDiv(viewportPos.x() - TextOffset() + m_charWidth / 2, m_charWidth);
     column = std::clamp(column, 1, editor.MaxLeftChar());
@@ -230,7 +257,20 @@ QRect SynEditView::caretRect() const
     const int y = (editor.CaretY() - editor.TopLine()) * m_lineHeight;
     if (editor.InsertMode())
         return QRect(x - 1, y, 2, m_lineHeight);
-    return QRect(x, y, m_charWidth, m_lineHeight);
+    // The overwrite caret covers the character it replaces (a tab's first cell): both cells of
+    // a wide character, the whole box of a marker.
+    int cells = 1;
+    const int line = editor.CaretY();
+    if (line <= editor.Lines().Count()) {
+        const std::string_view text = editor.Lines().Get(line - 1);
+        const auto at = static_cast<std::size_t>(editor.CaretX() - 1);
+        if (at < text.size() && text[at] != '\t') {
+            const syn::TLineMap map(text, editor.Codec(), editor.TabWidth());
+            const syn::TByteColumn next = map.NextChar(syn::TByteColumn(editor.CaretX()));
+            cells = std::max(1, map.CellOf(next).Value - column);
+        }
+    }
+    return QRect(x, y, cells * m_charWidth, m_lineHeight);
 }
 
 void SynEditView::restartCaretBlink()

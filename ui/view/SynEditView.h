@@ -9,8 +9,10 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QRawFont>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -72,6 +74,11 @@ public:
     // Routes one key press as the window's editor does after the menu had its turn: the key
     // handlers and key map of the core, then typing. Returns whether the key was used.
     bool HandleKey(const QKeyEvent& event);
+    // Whether text can go into the document: its encoding holds every character, or the text
+    // was plain ASCII and took UTF-8 for it. Otherwise the core refuses it (textRefused).
+    bool AdmitText(const QString& text);
+    // Types text as keys would (an input method's text, a key's text) once it is admitted.
+    void TypeText(const QString& text);
 
     // What the mouse resting on a text position shows after the messages of the marks there
     // (the declaration of the name under it); empty for nothing.
@@ -94,6 +101,9 @@ signals:
     void statusChanged(quint16 changes);
     // Ctrl and a click on a text position: the caret went there (go to definition).
     void ctrlClicked(syn::TBufferCoord pos);
+    // Typed or pasted text held a character the document's encoding cannot hold, and was left
+    // out: the window beeps and says how to switch.
+    void textRefused();
 
 protected:
     bool event(QEvent* event) override;
@@ -131,6 +141,8 @@ private:
     void paintGutter(QPainter& painter, const QRect& dirty, int firstLine, int lastLine);
     void paintLine(QPainter& painter, int line, int y);
     void paintRun(QPainter& painter, const TextRun& run, int y);
+    void paintText(QPainter& painter, const TextRun& run, int x, int y, const QColor& foreground);
+    void paintMarker(QPainter& painter, const TextRun& run, int x, int y, const QColor& foreground);
     void paintCaret(QPainter& painter);
     void paintBookmark(QPainter& painter, int index, int y);
     void paintProblemMark(QPainter& painter, const syn::TSynDecoration& mark, int y);
@@ -138,6 +150,15 @@ private:
     static QColor decorationColor(syn::TSynDecorationKind kind);
     int markSize() const;
     const QRawFont& rawFont(syn::TFontStyles style) const;
+    // Where a character's glyph comes from: the editor's font or, for the characters it lacks
+    // (CJK, most scripts beyond Latin and Cyrillic), the font Qt falls back to.
+    struct GlyphRef
+    {
+        int Font = -1; // -1: the editor's font; else an index into m_fallbackFonts
+        quint32 Glyph = 0;
+        qreal Advance = 0;
+    };
+    GlyphRef glyphFor(char32_t codePoint, int styleIndex) const;
 
     QColor editorBackground() const;
     QColor editorForeground() const;
@@ -151,6 +172,10 @@ private:
     QFont m_font;
     QFont m_gutterFont;
     std::array<QRawFont, 4> m_rawFonts; // regular, bold, italic, bold italic
+    mutable std::array<QHash<char32_t, GlyphRef>, 4> m_glyphs;
+    mutable std::vector<QRawFont> m_fallbackFonts;
+    QFont m_markerFont;
+    syn::TConnection m_refusedConnection;
     int m_charWidth = 8;
     int m_lineHeight = 16;
     int m_ascent = 12;

@@ -44,9 +44,22 @@ bool SynEditView::HandleKey(const QKeyEvent& event)
     const QString text = event.text();
     if (text.isEmpty())
         return false;
-    for (const char byte : FromQString(m_editor->Codec(), text, Unencodable::Skip).Bytes)
-        m_editor->KeyPress(byte);
+    TypeText(text);
     return true;
+}
+
+bool SynEditView::AdmitText(const QString& text)
+{
+    if (FromQString(m_editor->Codec(), text, Unencodable::Skip).Unencodable == 0)
+        return true;
+    return m_editor->AcceptUnencodable();
+}
+
+void SynEditView::TypeText(const QString& text)
+{
+    if (!AdmitText(text))
+        return;
+    m_editor->KeyPressText(FromQString(m_editor->Codec(), text, Unencodable::Skip).Bytes);
 }
 
 void SynEditView::keyPressEvent(QKeyEvent* event)
@@ -68,8 +81,8 @@ void SynEditView::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString text = event->commitString();
     guarded([&] {
-        for (const char byte : FromQString(m_editor->Codec(), text, Unencodable::Skip).Bytes)
-            m_editor->KeyPress(byte);
+        if (!text.isEmpty())
+            TypeText(text);
     });
     event->accept();
 }

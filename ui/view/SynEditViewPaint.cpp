@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -152,7 +153,7 @@ void SynEditView::paintRun(QPainter& painter, const TextRun& run, int y)
 {
     const QPalette& colors = palette();
     const int x = columnToX(run.Column);
-    const int width = static_cast<int>(run.Text.size()) * m_charWidth;
+    const int width = run.Cells * m_charWidth;
     QColor foreground;
     if (run.Selected) {
         painter.fillRect(QRect(x, y, width, m_lineHeight),
@@ -163,25 +164,159 @@ void SynEditView::paintRun(QPainter& painter, const TextRun& run, int y)
             painter.fillRect(QRect(x, y, width, m_lineHeight), ToQColor(run.Background, colors));
         foreground = ToQColor(run.Foreground, colors, editorForeground());
     }
-
-    const QRawFont& font = rawFont(run.Style);
-    const QList<quint32> glyphs = font.glyphIndexesForString(run.Text);
-    QList<QPointF> positions;
-    positions.reserve(glyphs.size());
-    const qreal baseline = y + m_ascent;
-    for (qsizetype i = 0; i < glyphs.size(); ++i)
-        positions.append(QPointF(x + static_cast<qreal>(i * m_charWidth), baseline));
-    QGlyphRun glyphRun;
-    glyphRun.setRawFont(font);
-    glyphRun.setGlyphIndexes(glyphs);
-    glyphRun.setPositions(positions);
-    painter.setPen(foreground);
-    painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+    if (run.Marker) {
+        paintMarker(painter, run, x, y, foreground);
+        return;
+    }
+    paintText(painter, run, x, y, foreground);
 
     if (run.Style.contains(syn::fsUnderline))
         painter.fillRect(QRect(x, y + m_ascent + 1, width, 1), foreground);
     if (run.Style.contains(syn::fsStrikeOut))
         painter.fillRect(QRect(x, y + m_ascent - m_ascent / 3, width, 1), foreground);
+}
+
+void SynEditView::paintText(QPainter& painter, const TextRun& run, int x, int y,
+                            const QColor& foreground)
+{
+    const int style = styleIndex(run.Style);
+    const QRawFont& font = m_rawFonts[static_cast<std::size_t>(style)];
+    const qreal baseline = y + m_ascent;
+    painter.setPen(foreground);
+    if (run.UnitCells.empty()) {
+        // One glyph of the editor's font per cell, when the font has them all.
+        const QList<quint32> glyphs = font.glyphIndexesForString(run.Text);
+        if (!glyphs.contains(0u)) {
+            QList<QPointF> positions;
+            positions.reserve(glyphs.size());
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                positions.append(QPointF(x + static_cast<qreal>(i * m_charWidth), baseline));
+            QGlyphRun glyphRun;
+            glyphRun.setRawFont(font);
+            glyphRun.setGlyphIndexes(glyphs);
+            glyphRun.setPositions(positions);
+            painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+            return;
+        }
+    }
+    // Character by character: each glyph centred in its cells, from the font that has it, and
+    // the glyphs of one font drawn together.
+    const qsizetype units = run.Text.size();
+    auto cellOf = [&](qsizetype unit) {
+        return run.UnitCells.empty() ? static_cast<int>(unit)
+                                     : run.UnitCells[static_cast<std::size_t>(unit)];
+    };
+    int currentFont = -2;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    auto flush = [&] {
+        if (glyphs.isEmpty())
+            return;
+        QGlyphRun glyphRun;
+        glyphRun.setRawFont(
+            currentFont < 0 ? font : m_fallbackFonts[static_cast<std::size_t>(currentFont)]);
+        glyphRun.setGlyphIndexes(glyphs);
+        glyphRun.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), glyphRun);
+        glyphs.clear();
+        positions.clear();
+    };
+    qreal markOrigin = 0; // where a combining mark goes: after the glyph it sits on
+    for (qsizetype i = 0; i < units;) {
+        char32_t cp = run.Text[i].unicode();
+        qsizetype length = 1;
+        if (QChar::isHighSurrogate(cp) && i + 1 < units) {
+            cp = QChar::surrogateToUcs4(run.Text[i], run.Text[i + 1]);
+            length = 2;
+        }
+        const int cell = cellOf(i);
+        int next = i + length < units ? cellOf(i + length) : run.Cells;
+        const bool sharesCell = next == cell; // the dotted circle under a combining mark
+        if (sharesCell)
+            next = cell + 1;
+        const GlyphRef ref = glyphFor(cp, style);
+        if (ref.Font != currentFont) {
+            flush();
+            currentFont = ref.Font;
+        }
+        qreal left = 0;
+        const bool mark = i > 0 && cellOf(i - 1) == cell;
+        if (mark) {
+            left = ref.Advance > 0 ? markOrigin - ref.Advance : markOrigin;
+        } else {
+            const qreal span = (next - cell) * m_charWidth;
+            left = x + cell * m_charWidth + std::max<qreal>(0, (span - ref.Advance) / 2);
+            markOrigin = left + ref.Advance;
+        }
+        glyphs.append(ref.Glyph);
+        positions.append(QPointF(left, baseline));
+        i += length;
+    }
+    flush();
+}
+
+void SynEditView::paintMarker(QPainter& painter, const TextRun& run, int x, int y,
+                              const QColor& foreground)
+{
+    // A byte that is no character in red, a character that draws nothing in blue; the label in
+    // a box over the marker's cells.
+    const QColor ink = run.Selected  ? foreground
+                       : run.Invalid ? QColor(0xC0, 0x20, 0x20)
+                                     : QColor(0x20, 0x50, 0xB0);
+    const QColor fill = run.Invalid ? QColor(0xFF, 0xE6, 0xE6) : QColor(0xE6, 0xEE, 0xFF);
+    const QRect box(x + 1, y + 1, run.Cells * m_charWidth - 2, m_lineHeight - 2);
+    painter.save();
+    if (!run.Selected)
+        painter.fillRect(box, fill);
+    painter.setPen(ink);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setFont(m_markerFont);
+    painter.drawText(box, Qt::AlignCenter, run.Text);
+    painter.restore();
+}
+
+SynEditView::GlyphRef SynEditView::glyphFor(char32_t codePoint, int styleIndex) const
+{
+    QHash<char32_t, GlyphRef>& cache = m_glyphs[static_cast<std::size_t>(styleIndex)];
+    if (const auto found = cache.constFind(codePoint); found != cache.cend())
+        return *found;
+    const QString text = QString::fromUcs4(&codePoint, 1);
+    const QRawFont& own = m_rawFonts[static_cast<std::size_t>(styleIndex)];
+    GlyphRef ref;
+    auto measure = [](const QRawFont& font, quint32 glyph) {
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{glyph});
+        return advances.isEmpty() ? 0.0 : advances.front().x();
+    };
+    if (own.supportsCharacter(codePoint)) {
+        ref.Glyph = own.glyphIndexesForString(text).value(0);
+        ref.Advance = measure(own, ref.Glyph);
+    } else {
+        // The font Qt's own text layout falls back to for this character.
+        QFont font = m_font;
+        font.setBold((styleIndex & 1) != 0);
+        font.setItalic((styleIndex & 2) != 0);
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            if (run.glyphIndexes().isEmpty() || run.glyphIndexes().front() == 0)
+                continue;
+            const QRawFont fallback = run.rawFont();
+            auto known = std::find(m_fallbackFonts.begin(), m_fallbackFonts.end(), fallback);
+            if (known == m_fallbackFonts.end())
+                known = m_fallbackFonts.insert(m_fallbackFonts.end(), fallback);
+            ref.Font = static_cast<int>(known - m_fallbackFonts.begin());
+            ref.Glyph = run.glyphIndexes().front();
+            ref.Advance = measure(fallback, ref.Glyph);
+            break;
+        }
+        if (ref.Font < 0) // no font has it: the editor font's box for a missing glyph
+            ref.Advance = measure(own, 0);
+    }
+    cache.insert(codePoint, ref);
+    return ref;
 }
 
 void SynEditView::paintCaret(QPainter& painter)

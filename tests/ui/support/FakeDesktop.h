@@ -199,10 +199,11 @@ struct FakeClipboard final : syn::IClipboard
         return true;
     }
     bool GetText(std::optional<std::string>& plainText, std::optional<std::string>& privateData,
-                 const syn::TTextCodec&) override
+                 const syn::TTextCodec&, int& unencodable) override
     {
         if (Fails)
             return false;
+        unencodable = 0;
         plainText = Plain;
         privateData = Private;
         return true;
