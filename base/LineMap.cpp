@@ -32,13 +32,20 @@ inline std::size_t plainPrefix(std::string_view text, std::size_t limit, bool si
 
 } // namespace
 
-TLinePlace TLineMap::placeAtByte(std::size_t limit) const
+TLinePlace TLineMap::PlaceAtByte(std::size_t limit, TLinePlace from) const
 {
-    TLinePlace at;
     limit = std::min(limit, m_line.size());
-    const std::size_t plain = plainPrefix(m_line, limit, m_codec.SingleByte());
-    at.Byte = plain;
-    at.Char = at.Cell = static_cast<int>(plain) + 1;
+    if (from.Byte > limit)
+        from = TLinePlace{};
+    if (limit == from.Byte)
+        return from;
+    // Plain bytes after a boundary are one character and one cell each, whatever the cell.
+    const std::size_t plain =
+        plainPrefix(m_line.substr(from.Byte), limit - from.Byte, m_codec.SingleByte());
+    TLinePlace at = from;
+    at.Byte += plain;
+    at.Char += static_cast<int>(plain);
+    at.Cell += static_cast<int>(plain);
     while (at.Byte < limit) {
         TLinePlace next = at;
         Step(next);
@@ -49,25 +56,28 @@ TLinePlace TLineMap::placeAtByte(std::size_t limit) const
     return at;
 }
 
-TCellColumn TLineMap::CellOf(TByteColumn byte) const
+TCellColumn TLineMap::CellOf(TByteColumn byte, TLinePlace from) const
 {
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
-    const TLinePlace at = placeAtByte(offset);
+    const TLinePlace at = PlaceAtByte(offset, offset < from.Byte ? TLinePlace{} : from);
     const int beyond = offset > m_line.size() ? static_cast<int>(offset - m_line.size()) : 0;
     return TCellColumn(at.Cell + beyond);
 }
 
-TByteColumn TLineMap::ByteAtCell(TCellColumn cell) const
+TByteColumn TLineMap::ByteAtCell(TCellColumn cell, TLinePlace from) const
 {
-    TLinePlace at;
-    // Cells of the plain stretch at the start are bytes.
-    const std::size_t reach =
-        std::min(m_line.size(), static_cast<std::size_t>(std::max(0, cell.Value - 1)));
-    const std::size_t plain = plainPrefix(m_line, reach, m_codec.SingleByte());
-    if (plain == reach && reach < m_line.size())
-        return TByteColumn(std::max(1, cell.Value));
-    at.Byte = plain;
-    at.Char = at.Cell = static_cast<int>(plain) + 1;
+    if (cell.Value < from.Cell || from.Byte > m_line.size())
+        from = TLinePlace{};
+    // Cells of the plain stretch after a boundary are bytes.
+    const std::size_t reach = std::min(
+        m_line.size() - from.Byte, static_cast<std::size_t>(std::max(0, cell.Value - from.Cell)));
+    const std::size_t plain = plainPrefix(m_line.substr(from.Byte), reach, m_codec.SingleByte());
+    if (plain == reach && from.Byte + reach < m_line.size())
+        return TByteColumn(static_cast<int>(from.Byte + reach) + 1);
+    TLinePlace at = from;
+    at.Byte += plain;
+    at.Char += static_cast<int>(plain);
+    at.Cell += static_cast<int>(plain);
     while (at.Byte < m_line.size()) {
         TLinePlace next = at;
         Step(next);
@@ -83,7 +93,7 @@ TCharColumn TLineMap::CharOf(TByteColumn byte) const
     if (m_codec.SingleByte())
         return TCharColumn(byte.Value);
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
-    const TLinePlace at = placeAtByte(offset);
+    const TLinePlace at = PlaceAtByte(offset);
     const int beyond = offset > m_line.size() ? static_cast<int>(offset - m_line.size()) : 0;
     return TCharColumn(at.Char + beyond);
 }
@@ -100,7 +110,7 @@ TByteColumn TLineMap::ByteOfChar(TCharColumn ch) const
 
 TCellColumn TLineMap::EndCell() const
 {
-    return TCellColumn(placeAtByte(m_line.size()).Cell);
+    return TCellColumn(PlaceAtByte(m_line.size()).Cell);
 }
 
 // Boundaries need no walk from the line's start: the codec finds them from the bytes nearby.

@@ -50,11 +50,17 @@ public:
         return ch;
     }
 
+    // The place of the last boundary at or before byte offset `limit` (capped at the end),
+    // walked from `from`, a boundary before it: a long line's known places save the walk from
+    // its start.
+    TLinePlace PlaceAtByte(std::size_t limit, TLinePlace from = {}) const;
     // The cell where the character at byte column `byte` starts. A column inside a character
-    // counts as that character's start.
-    TCellColumn CellOf(TByteColumn byte) const;
-    // The byte column of the character that covers `cell`.
-    TByteColumn ByteAtCell(TCellColumn cell) const;
+    // counts as that character's start. `from` is a known place to walk from when it stands
+    // before the column.
+    TCellColumn CellOf(TByteColumn byte, TLinePlace from = {}) const;
+    // The byte column of the character that covers `cell`, walked from `from` when it stands
+    // at or before the cell.
+    TByteColumn ByteAtCell(TCellColumn cell, TLinePlace from = {}) const;
     TCharColumn CharOf(TByteColumn byte) const;
     TByteColumn ByteOfChar(TCharColumn ch) const;
     // The cell just after the line's last character.
@@ -79,8 +85,6 @@ public:
     }
 
 private:
-    // The place of the last boundary at or before byte offset `limit` (capped at the end).
-    TLinePlace placeAtByte(std::size_t limit) const;
     TByteColumn nextCharMultiByte(TByteColumn byte) const;
     TByteColumn prevCharMultiByte(TByteColumn byte) const;
     TByteColumn boundaryMultiByte(TByteColumn byte) const;

@@ -144,6 +144,11 @@ void TSynEdit::Impl::LinesCleared()
 {
     m_rescanLines.clear();
     m_checkpoints.clear();
+    textReplaced();
+}
+
+void TSynEdit::Impl::textReplaced()
+{
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
@@ -267,26 +272,26 @@ void TSynEdit::Impl::scanLongLine(int index, std::string_view text)
 {
     // The first entry marks the line's start and holds the range it starts in: checkpoints
     // saved from another start range are void.
-    std::vector<TSynScanState>& points = m_checkpoints[index];
+    std::vector<TCheckpoint>& points = m_checkpoints[index];
     const std::intptr_t startRange = m_highlighter->CurrentRange();
-    if (points.size() <= 1 || points.front().Range != startRange) {
+    if (points.size() <= 1 || points.front().State.Range != startRange) {
         points.clear();
         TSynScanState start;
         start.Range = startRange;
-        points.push_back(start);
+        points.push_back({start, {}, false});
         m_highlighter->StartLine(text, index);
     } else {
-        TSynScanState resume = points.back();
+        TSynScanState resume = points.back().State;
         resume.Line = text;
         resume.LineIndex = index;
         m_highlighter->RestoreScanState(resume);
         m_highlighter->NextToken();
     }
-    auto next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+    auto next = static_cast<std::size_t>(points.back().State.ScanPos) + kCheckpointBytes;
     while (!m_highlighter->AtLineEnd()) {
         if (static_cast<std::size_t>(m_highlighter->TokenStartIndex()) >= next) {
-            points.push_back(m_highlighter->SaveScanState());
-            next = static_cast<std::size_t>(points.back().ScanPos) + kCheckpointBytes;
+            points.push_back({m_highlighter->SaveScanState(), {}, false});
+            next = static_cast<std::size_t>(points.back().State.ScanPos) + kCheckpointBytes;
         }
         m_highlighter->NextToken();
     }
@@ -303,7 +308,7 @@ void TSynEdit::Impl::dropCheckpoints(int index)
     const auto found = m_checkpoints.find(index);
     if (found == m_checkpoints.end())
         return;
-    std::vector<TSynScanState>& points = found->second;
+    std::vector<TCheckpoint>& points = found->second;
     if (m_editedLine != index) {
         m_checkpoints.erase(found);
         return;
@@ -312,7 +317,7 @@ void TSynEdit::Impl::dropCheckpoints(int index)
     // a few bytes past it, so the edit must start that far behind.
     constexpr std::size_t kLookahead = 8;
     while (points.size() > 1 &&
-           static_cast<std::size_t>(points.back().ScanPos) + kLookahead > m_editedOffset)
+           static_cast<std::size_t>(points.back().State.ScanPos) + kLookahead > m_editedOffset)
         points.pop_back();
 }
 
@@ -492,7 +497,8 @@ void TSynEdit::SetText(std::string_view text)
         return;
     m_impl->m_lines.SetText(text);
     m_impl->m_lines.ClearUndo();
-    m_impl->LinesCleared();
+    // The scan of the new lines (and a long line's checkpoints) stays.
+    m_impl->textReplaced();
 }
 
 void TSynEdit::ClearAll()
@@ -500,7 +506,7 @@ void TSynEdit::ClearAll()
     auto sc = m_impl->scope();
     m_impl->m_lines.Clear();
     m_impl->m_lines.ClearUndo();
-    m_impl->LinesCleared();
+    m_impl->textReplaced();
 }
 
 const TTextCodec& TSynEdit::Codec() const
@@ -513,6 +519,10 @@ void TSynEdit::Impl::setEncoding(TTextEncoding encoding)
     if (encoding == m_codec.Encoding())
         return;
     m_codec.SetEncoding(encoding);
+    // Characters and cells of the long lines' checkpoints count differently now.
+    for (auto& [index, points] : m_checkpoints)
+        for (TCheckpoint& point : points)
+            point.Placed = false;
     // The caret may now stand inside a character; every line looks different.
     setCaret(m_caret, false);
     collapseAtCaret();

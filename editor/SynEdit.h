@@ -2,6 +2,7 @@
 // mouse positions and commands, and paints what it holds.
 #pragma once
 
+#include "LineMap.h"
 #include "Signal.h"
 #include "SynEditDecorations.h"
 #include "SynEditHighlighter.h"
@@ -157,6 +158,11 @@ public:
     // --- Display columns: tabs expand to the next multiple of TabWidth ---
     int CharToDisplayColumn(int line, int charIndex) const;
     int DisplayColumnToChar(int line, int displayColumn) const;
+    // Where laying out a line whose first visible cell is `cell` may begin instead of at its
+    // start: on a long line, the last scan checkpoint before that cell, with the highlighter's
+    // state there (resume it and take the next token) and its place in bytes, characters and
+    // cells. False when the line has none to offer.
+    bool LayoutResume(int line, int cell, TSynScanState& state, TLinePlace& place) const;
     // Character columns, as the status bar and "go to" count them: the same as byte columns in a
     // single-byte text. A byte column inside a character counts as that character.
     int CharacterColumn(int line, int byteColumn) const;

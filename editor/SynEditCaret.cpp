@@ -346,6 +346,25 @@ int TSynEdit::DisplayColumnToChar(int line, int displayColumn) const
     return m_impl->displayToChar(line, displayColumn);
 }
 
+bool TSynEdit::LayoutResume(int line, int cell, TSynScanState& state, TLinePlace& place) const
+{
+    // A rescan still pending may move the checkpoints of the lines it reaches.
+    if (m_impl->m_highlighter == nullptr || !m_impl->m_rescanLines.empty())
+        return false;
+    // The line's start entry offers nothing; nor does a checkpoint inside a character (a
+    // token of the highlighter may end there), which is no place for the layout to start.
+    const Impl::TCheckpoint* point = m_impl->lastCheckpoint(
+        line, [cell](const TLinePlace& p) { return p.Cell <= cell; },
+        [](const Impl::TCheckpoint& p) {
+            return p.State.ScanPos > 0 && p.Place.Byte == static_cast<std::size_t>(p.State.ScanPos);
+        });
+    if (point == nullptr)
+        return false;
+    state = point->State;
+    place = point->Place;
+    return true;
+}
+
 int TSynEdit::CharacterColumn(int line, int byteColumn) const
 {
     return m_impl->lineMap(line).CharOf(TByteColumn(byteColumn)).Value;

@@ -153,6 +153,8 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
 
     // --- Line list observer and highlighter listener ---
     void LinesCleared() override;
+    // A new text: the caret, the view, the bookmarks and the marks start afresh.
+    void textReplaced();
     void LinesInserted(int index, int count) override;
     void LinesDeleted(int index, int count) override;
     void LinesChanged(int index, int count) override;
@@ -180,7 +182,16 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // when lines are inserted or deleted.
     static constexpr std::size_t kLongLine = std::size_t{1} << 16;
     static constexpr std::size_t kCheckpointBytes = std::size_t{1} << 14;
-    std::unordered_map<int, std::vector<TSynScanState>> m_checkpoints;
+    struct TCheckpoint
+    {
+        TSynScanState State;
+        // Where State.ScanPos stands in characters and cells, found when first asked: the
+        // caret, the selection and painting then walk from the nearest one instead of the
+        // line's start.
+        mutable TLinePlace Place;
+        mutable bool Placed = false;
+    };
+    std::unordered_map<int, std::vector<TCheckpoint>> m_checkpoints;
     int m_editedLine = -1; // the line LineEdited named, until its LinesChanged
     std::size_t m_editedOffset = 0;
     void scanLongLine(int index, std::string_view text);
@@ -210,11 +221,48 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     TLineMap lineMap(int line) const { return TLineMap(lineText(line), m_codec, kTabWidth); }
     int charToDisplay(int line, int charIndex) const
     {
-        return lineMap(line).CellOf(TByteColumn(charIndex)).Value;
+        const TLinePlace from =
+            knownPlace(line, [offset = static_cast<std::size_t>(std::max(charIndex - 1, 0))](
+                                 const TLinePlace& p) { return p.Byte <= offset; });
+        return lineMap(line).CellOf(TByteColumn(charIndex), from).Value;
     }
     int displayToChar(int line, int displayColumn) const
     {
-        return lineMap(line).ByteAtCell(TCellColumn(displayColumn)).Value;
+        const TLinePlace from =
+            knownPlace(line, [&](const TLinePlace& p) { return p.Cell <= displayColumn; });
+        return lineMap(line).ByteAtCell(TCellColumn(displayColumn), from).Value;
+    }
+    // The last checkpoint of a long line whose place `before` accepts and that `usable` takes,
+    // or nullptr. Places are found in order, each walked from the one before it, and kept.
+    template <class Before, class Usable = bool (*)(const TCheckpoint&)>
+    const TCheckpoint* lastCheckpoint(
+        int line, Before before, Usable usable = [](const TCheckpoint&) { return true; }) const
+    {
+        if (m_checkpoints.empty() || lineLength(line) < static_cast<int>(kLongLine))
+            return nullptr;
+        const auto found = m_checkpoints.find(line - 1);
+        if (found == m_checkpoints.end())
+            return nullptr;
+        const TLineMap map = lineMap(line);
+        const TCheckpoint* last = nullptr;
+        TLinePlace at;
+        for (const TCheckpoint& point : found->second) {
+            if (!point.Placed) {
+                point.Place = map.PlaceAtByte(static_cast<std::size_t>(point.State.ScanPos), at);
+                point.Placed = true;
+            }
+            if (!before(point.Place))
+                break;
+            at = point.Place;
+            if (usable(point))
+                last = &point;
+        }
+        return last;
+    }
+    template <class Before> TLinePlace knownPlace(int line, Before before) const
+    {
+        const TCheckpoint* point = lastCheckpoint(line, before);
+        return point != nullptr ? point->Place : TLinePlace{};
     }
     int maxTopLine() const;
     void setTopLine(int line);

@@ -4,6 +4,8 @@
 
 #include "SynHighlighterJASS.h"
 
+#include "LineMap.h"
+
 #include <gtest/gtest.h>
 
 namespace syn::test {
@@ -145,4 +147,44 @@ TEST(HighlighterDriving, AKeystrokeRepaintsOnlyItsLine)
 }
 
 } // namespace
+// A long line keeps scan checkpoints, and the caret, the selection and painting count cells
+// from the nearest one: every count must equal a walk from the line's start, in both
+// encodings and after an edit drops the checkpoints behind it.
+TEST(HighlighterDriving, ColumnsOfALongLineMatchAWalkFromItsStart)
+{
+    std::string line;
+    for (int i = 0; line.size() < 300000; ++i) {
+        line += i % 7 == 0 ? "\tcall " : "set x = ";
+        line += i % 5 == 0 ? "\"\xE4\xBD\xA0\xE5\xA5\xBD\" " : "\"\xD0\x9F\xD1\x80\" ";
+        line += i % 11 == 0 ? "\xE9 " : "";
+    }
+    TSynJASSSyn jass;
+    TSynEdit editor;
+    editor.SetHighlighter(&jass);
+    editor.SetText(line + "\nshort\n");
+    auto expectWalkedColumns = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string_view text = editor.Lines().Get(0);
+        const TLineMap map(text, editor.Codec(), editor.TabWidth());
+        for (std::size_t byte = 1; byte <= text.size() + 3; byte += 4099) {
+            const int column = static_cast<int>(byte);
+            const int cell = map.CellOf(TByteColumn(column)).Value;
+            ASSERT_EQ(editor.CharToDisplayColumn(1, column), cell) << "byte " << byte;
+            ASSERT_EQ(editor.DisplayColumnToChar(1, cell + 1),
+                      map.ByteAtCell(TCellColumn(cell + 1)).Value)
+                << "cell " << cell + 1;
+        }
+    };
+    for (const TTextEncoding encoding : {TTextEncoding::Windows1252, TTextEncoding::Utf8}) {
+        editor.SetEncoding(encoding);
+        expectWalkedColumns(encoding == TTextEncoding::Utf8 ? "UTF-8" : "Windows-1252");
+    }
+    // A wide character typed in the middle shifts every cell after it.
+    editor.SetCaretXY({150001, 1});
+    editor.ExecuteCommand(ecString, "\xE4\xBD\xA0");
+    expectWalkedColumns("after typing in the middle");
+    editor.Undo();
+    expectWalkedColumns("after undo");
+}
+
 } // namespace syn::test

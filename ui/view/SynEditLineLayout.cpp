@@ -18,7 +18,8 @@ class RunBuilder
 {
 public:
     RunBuilder(const LineLayoutRequest& request, std::vector<TextRun>& runs)
-        : m_request(request), m_runs(runs), m_map(request.Text, request.Codec, request.TabWidth)
+        : m_request(request), m_runs(runs), m_map(request.Text, request.Codec, request.TabWidth),
+          m_place(request.Resume != nullptr ? request.ResumePlace : syn::TLinePlace{})
     {
     }
 
@@ -166,8 +167,17 @@ std::vector<TextRun> LayoutLine(const LineLayoutRequest& request,
         return runs;
     }
     const syn::TSynScanScope ownScan(*highlighter);
-    highlighter->RestoreRange(request.Range);
-    highlighter->StartLine(text, request.LineIndex);
+    if (request.Resume != nullptr) {
+        // The token after the saved one starts where the layout does.
+        syn::TSynScanState resume = *request.Resume;
+        resume.Line = text;
+        resume.LineIndex = request.LineIndex;
+        highlighter->RestoreScanState(resume);
+        highlighter->NextToken();
+    } else {
+        highlighter->RestoreRange(request.Range);
+        highlighter->StartLine(text, request.LineIndex);
+    }
     while (!highlighter->AtLineEnd() && !builder.pastView() && builder.done() < text.size()) {
         const auto start = static_cast<std::size_t>(highlighter->TokenStartIndex());
         if (start >= text.size())
@@ -224,11 +234,6 @@ void ApplyColourSpans(std::vector<TextRun>& runs, const std::vector<ColourSpan>&
         }
     }
     runs = std::move(out);
-}
-
-int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth)
-{
-    return syn::TLineMap(text, codec, tabWidth).EndCell().Value;
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include "SynEditHighlighter.h"
 #include "SynEditTypes.h"
+#include "LineMap.h"
 #include "TextCodec.h"
 
 #include <QString>
@@ -56,6 +57,10 @@ struct LineLayoutRequest
     ColumnSpan Selection; // selected display columns of this line
     int TabWidth = 4;
     syn::TTextCodec Codec; // how the line's bytes read as characters
+    // Where a long line's layout may begin instead of its start: a highlighter state saved at
+    // a token boundary of this line and that boundary's place (Resume null: the start).
+    const syn::TSynScanState* Resume = nullptr;
+    syn::TLinePlace ResumePlace;
 };
 
 // Walks the line's tokens with the highlighter (none: the editor's look for all of it) and
@@ -76,8 +81,5 @@ struct ColourSpan
 // Draws the spans' colours over the runs' own, cutting runs where a span starts or ends; a
 // selected run keeps the selection's colours.
 void ApplyColourSpans(std::vector<TextRun>& runs, const std::vector<ColourSpan>& spans);
-
-// The display column just after the line's last character.
-int LineEndColumn(std::string_view text, const syn::TTextCodec& codec, int tabWidth);
 
 } // namespace ui

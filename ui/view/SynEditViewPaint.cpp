@@ -75,6 +75,9 @@ std::vector<TextRun> SynEditView::LineRuns(int line) const
     request.Selection = SelectionColumns(line);
     request.TabWidth = editor.TabWidth();
     request.Codec = editor.Codec();
+    syn::TSynScanState resume;
+    if (editor.LayoutResume(line, request.FirstColumn, resume, request.ResumePlace))
+        request.Resume = &resume;
     std::vector<TextRun> runs = LayoutLine(request, editor.Highlighter());
     if (NameColours) {
         std::vector<ColourSpan> spans;
@@ -137,8 +140,8 @@ void SynEditView::paintLine(QPainter& painter, int line, int y)
     // The selection beyond the line's last character.
     const ColumnSpan selection = SelectionColumns(line);
     if (!selection.empty()) {
-        const int lineEnd =
-            LineEndColumn(editor.Lines().Get(line - 1), editor.Codec(), editor.TabWidth());
+        const int lineEnd = editor.CharToDisplayColumn(
+            line, static_cast<int>(editor.Lines().Get(line - 1).size()) + 1);
         const int from = std::max({selection.Begin, lineEnd, editor.LeftChar()});
         const int lastVisible = editor.LeftChar() + editor.CharsInWindow() + 1;
         const int to = selection.End == ColumnSpan::kNoEnd ? lastVisible
