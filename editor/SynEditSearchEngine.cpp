@@ -55,9 +55,14 @@ bool TSynEditSearch::isWordCharacterAt(std::string_view line, std::size_t pos) c
 
 bool TSynEditSearch::isWholeWord(std::string_view line, std::size_t pos) const
 {
+    const std::size_t after = pos + m_pattern.size();
+    // One byte, one character: the bytes either side decide, without a call per occurrence.
+    if (m_codec.SingleByte())
+        return (pos == 0 || !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[pos - 1]))) &&
+               (after >= line.size() ||
+                !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[after])));
     if (pos > 0 && isWordCharacterAt(line, m_codec.PrevBoundary(line, pos)))
         return false;
-    const std::size_t after = pos + m_pattern.size();
     return after >= line.size() || !isWordCharacterAt(line, after);
 }
 
