@@ -2,14 +2,9 @@
 // click or Enter on a row asks to go there. A note row says why nothing was checked.
 #pragma once
 
-#include <QDockWidget>
-#include <QString>
+#include "PlaceListDock.h"
 
 #include <vector>
-
-class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace ui {
 
@@ -22,7 +17,7 @@ struct ProblemRow
     bool Warning = false;
 };
 
-class ProblemsDock final : public QDockWidget
+class ProblemsDock final : public PlaceListDock
 {
     Q_OBJECT
 
@@ -33,18 +28,7 @@ public:
     // A line above the list ("Not checked: ...", "No API scripts set ..."); empty hides it.
     void SetNote(const QString& note);
 
-    QTreeWidget* List() const { return m_list; }
-    QLabel* Note() const { return m_note; }
-
-signals:
-    // The user chose a row (click or Enter).
-    void activated(int line, int column);
-
-private:
-    void choose(QTreeWidgetItem* item);
-
-    QLabel* m_note = nullptr;
-    QTreeWidget* m_list = nullptr;
+    QLabel* Note() const { return m_label; }
 };
 
 } // namespace ui

@@ -2,14 +2,9 @@
 // its place and its line's text; a click or Enter asks to go there.
 #pragma once
 
-#include <QDockWidget>
-#include <QString>
+#include "PlaceListDock.h"
 
 #include <vector>
-
-class QLabel;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace ui {
 
@@ -20,7 +15,7 @@ struct ReferenceRow
     QString Text; // the line, trimmed
 };
 
-class ReferencesDock final : public QDockWidget
+class ReferencesDock final : public PlaceListDock
 {
     Q_OBJECT
 
@@ -29,18 +24,6 @@ public:
 
     // `title` names what was looked for ("total: 3 references").
     void SetReferences(const QString& title, const std::vector<ReferenceRow>& rows);
-
-    QTreeWidget* List() const { return m_list; }
-    QLabel* Title() const { return m_title; }
-
-signals:
-    void activated(int line, int column);
-
-private:
-    void choose(QTreeWidgetItem* item);
-
-    QLabel* m_title = nullptr;
-    QTreeWidget* m_list = nullptr;
 };
 
 } // namespace ui
