@@ -1,10 +1,12 @@
 // The line list against the raw system calls: loading and saving a 100 MB script, the memory
 // a loaded script holds, Enter in a long text, and a compound change of every line and its undo.
+#include "ChildProcess.h"
 #include "JassGenerator.h"
 #include "SynEditTextBuffer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,11 +16,7 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -128,20 +126,6 @@ void BM_SaveToFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus.bytes.size()));
 }
 
-long StatusKiB(const char* field)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long value = -1;
-    const std::size_t length = std::strlen(field);
-    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
-        if (std::strncmp(line, field, length) == 0)
-            value = std::strtol(line + length + 1, nullptr, 10);
-    if (f != nullptr)
-        std::fclose(f);
-    return value;
-}
-
 // Run in a process of its own: the high-water mark of a process that only loads the file.
 int MeasurePeak(const char* path)
 {
@@ -159,28 +143,10 @@ void BM_PeakMemoryHoldingTheScript(benchmark::State& state)
     long peak = 0;
     long lines = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string flag = "--measure-peak";
-        std::string path = corpus.input;
-        char* argv[] = {self.data(), flag.data(), path.data(), nullptr};
-        pid_t pid = 0;
-        if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0)
-            throw std::runtime_error("spawn");
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        char out[128] = {};
-        const ssize_t n = ::read(fds[0], out, sizeof out - 1);
-        ::close(fds[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (n <= 0 || std::sscanf(out, "%ld %ld %ld", &before, &peak, &lines) != 3)
-            throw std::runtime_error("no figure from the child");
+        const std::array<double, 4> v = RunSelf({"--measure-peak", corpus.input}, 3);
+        before = static_cast<long>(v[0]);
+        peak = static_cast<long>(v[1]);
+        lines = static_cast<long>(v[2]);
     }
     const double size = static_cast<double>(corpus.bytes.size());
     state.counters["file_MiB"] = size / (1 << 20);

@@ -3,6 +3,7 @@
 // that a machine whose speed drifts still gives steady ratios. Two texts: the generated script
 // (CR LF, about 44 bytes per line) and text shaped like a map script (lone CR, about 31 bytes per
 // line, 2.5 bytes per token). Memory is measured in a child process that does only that step.
+#include "ChildProcess.h"
 #include "JassGenerator.h"
 #include "MapScriptGenerator.h"
 #include "SynEdit.h"
@@ -29,12 +30,8 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -407,20 +404,6 @@ BENCHMARK(BM_ReplaceAll)
 
 // --- Memory, each step in a process of its own ---
 
-long StatusKiB(const char* field)
-{
-    std::FILE* f = std::fopen("/proc/self/status", "r");
-    char line[256];
-    long value = -1;
-    const std::size_t length = std::strlen(field);
-    while (f != nullptr && std::fgets(line, sizeof line, f) != nullptr)
-        if (std::strncmp(line, field, length) == 0)
-            value = std::strtol(line + length + 1, nullptr, 10);
-    if (f != nullptr)
-        std::fclose(f);
-    return value;
-}
-
 // Child: loads the file into an editor and prints the resident KiB before, after, at the peak.
 int ChildLoad(const char* path)
 {
@@ -449,44 +432,13 @@ int ChildReplace(const char* path, const char* caseIndex)
     return 0;
 }
 
-std::array<double, 4> RunChild(std::vector<std::string> args)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<char*> argv{self.data()};
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        throw std::runtime_error("spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    char out[256] = {};
-    std::size_t got = 0;
-    for (ssize_t n; (n = ::read(fds[0], out + got, sizeof out - 1 - got)) > 0;)
-        got += static_cast<std::size_t>(n);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    std::array<double, 4> values{};
-    if (std::sscanf(out, "%lf %lf %lf %lf", &values[0], &values[1], &values[2], &values[3]) < 3)
-        throw std::runtime_error("no figure from the child");
-    return values;
-}
-
 // Resident memory a loaded text adds, per byte of the file; the reference is the file itself.
 void BM_MemoryAfterLoad(benchmark::State& state)
 {
     const Corpus& corpus = TheCorpus(state.range(0));
     std::array<double, 4> v{};
     for (auto _ : state)
-        v = RunChild({"--child-load", corpus.path});
+        v = RunSelf({"--child-load", corpus.path}, 3);
     const double size = static_cast<double>(corpus.bytes.size());
     SetLabel(state, corpus);
     state.counters["per_text_byte"] = (v[1] - v[0]) * 1024 / size;
@@ -502,7 +454,7 @@ void BM_MemoryOfReplaceAll(benchmark::State& state)
     const Corpus& corpus = TheCorpus(state.range(0));
     std::array<double, 4> v{};
     for (auto _ : state)
-        v = RunChild({"--child-replace", corpus.path, std::to_string(state.range(1))});
+        v = RunSelf({"--child-replace", corpus.path, std::to_string(state.range(1))}, 4);
     const double added = (v[1] - v[0]) * 1024;
     SetLabel(state, corpus);
     state.counters["changed_lines"] = v[2];
