@@ -278,14 +278,23 @@ std::optional<jass::SymbolInfo> TLanguageFeatures::symbolAtCaret(const jass::Ana
     return std::nullopt;
 }
 
+std::optional<jass::SymbolInfo>
+TLanguageFeatures::nameAtCaretOrBeep(std::shared_ptr<const jass::Analysis>& analysis,
+                                     jass::Position* at)
+{
+    analysis = current();
+    std::optional<jass::SymbolInfo> info = analysis ? symbolAtCaret(*analysis, at) : std::nullopt;
+    if (!info)
+        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
+    return info;
+}
+
 void TLanguageFeatures::GoToDefinition()
 {
-    const auto a = current();
-    const std::optional<jass::SymbolInfo> info = a ? symbolAtCaret(*a, nullptr) : std::nullopt;
-    if (!info) {
-        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
+    std::shared_ptr<const jass::Analysis> a;
+    const std::optional<jass::SymbolInfo> info = nameAtCaretOrBeep(a, nullptr);
+    if (!info)
         return;
-    }
     if (info->inApi) {
         // The declaration is in a script that is not open: it shows beside the caret instead.
         const QString text = QString::fromStdString(info->signature) + QStringLiteral("\n") +
@@ -313,13 +322,11 @@ void TLanguageFeatures::Back()
 
 void TLanguageFeatures::FindReferences()
 {
-    const auto a = current();
+    std::shared_ptr<const jass::Analysis> a;
     jass::Position at;
-    const std::optional<jass::SymbolInfo> info = a ? symbolAtCaret(*a, &at) : std::nullopt;
-    if (!info) {
-        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
+    const std::optional<jass::SymbolInfo> info = nameAtCaretOrBeep(a, &at);
+    if (!info)
         return;
-    }
     const syn::TSynEditStringList& lines = m_view.Editor().Lines();
     std::vector<ui::ReferenceRow> rows;
     for (const jass::Span& s : a->references(at)) {
@@ -339,13 +346,11 @@ void TLanguageFeatures::FindReferences()
 
 void TLanguageFeatures::RenameSymbol()
 {
-    const auto a = current();
+    std::shared_ptr<const jass::Analysis> a;
     jass::Position at;
-    const std::optional<jass::SymbolInfo> info = a ? symbolAtCaret(*a, &at) : std::nullopt;
-    if (!info) {
-        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
+    const std::optional<jass::SymbolInfo> info = nameAtCaretOrBeep(a, &at);
+    if (!info)
         return;
-    }
     if (info->inApi) {
         m_seams.Boxes->ShowError(syn::ErrorBoxText(
             QString::fromLatin1(strings::kCannotRenameApi)
@@ -363,14 +368,20 @@ void TLanguageFeatures::RenameSymbol()
                                                        .toStdString()));
         return;
     }
-    std::vector<std::pair<syn::TBufferCoord, syn::TBufferCoord>> spans;
-    spans.reserve(plan.spans.size());
-    for (const jass::Span& s : plan.spans) {
+    ReplaceSpansOf(m_view.Editor(), plan.spans, *name);
+}
+
+void ReplaceSpansOf(syn::TSynEdit& editor, const std::vector<jass::Span>& spans,
+                    const std::string& text)
+{
+    std::vector<std::pair<syn::TBufferCoord, syn::TBufferCoord>> places;
+    places.reserve(spans.size());
+    for (const jass::Span& s : spans) {
         const int line = static_cast<int>(s.line);
         const int column = static_cast<int>(s.column);
-        spans.push_back({{column, line}, {column + static_cast<int>(s.length), line}});
+        places.push_back({{column, line}, {column + static_cast<int>(s.length), line}});
     }
-    m_view.Editor().ReplaceSpans(spans, *name);
+    editor.ReplaceSpans(places, text);
 }
 
 // --- Call tip ---

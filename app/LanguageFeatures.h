@@ -44,6 +44,10 @@ struct LexicalCall
 };
 std::optional<LexicalCall> CallAtCaret(std::string_view line, int caretColumn);
 
+// Replaces every span of the checker's (a rename's uses) with `text`, as one undo step.
+void ReplaceSpansOf(syn::TSynEdit& editor, const std::vector<jass::Span>& spans,
+                    const std::string& text);
+
 class TLanguageFeatures final : public QObject
 {
     Q_OBJECT
@@ -96,6 +100,9 @@ private:
     // The name at or just before the caret, as the checker resolved it.
     std::optional<jass::SymbolInfo> symbolAtCaret(const jass::Analysis& analysis,
                                                   jass::Position* at) const;
+    // Checks the text now (into `analysis`) and finds the name at the caret; beeps for none.
+    std::optional<jass::SymbolInfo>
+    nameAtCaretOrBeep(std::shared_ptr<const jass::Analysis>& analysis, jass::Position* at);
     void updateCallTip(bool open);
     QString hoverText(syn::TBufferCoord pos) const;
     std::vector<syn::CompletionExtra> scriptNames() const;

@@ -4,6 +4,7 @@
 #include "Checker.h"
 #include "Document.h"
 #include "FileIO.h"
+#include "LanguageFeatures.h"
 #include "OutlineDock.h"
 #include "SynEdit.h"
 #include "SynEditKeyCmds.h"
@@ -120,16 +121,9 @@ void BM_RenameBusyGlobalWithItsUndoRecord(benchmark::State& state)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const jass::RenamePlan plan = c.analysis->planRename(decl, "gTicks");
-        std::vector<std::pair<syn::TBufferCoord, syn::TBufferCoord>> spans;
-        spans.reserve(plan.spans.size());
-        for (const jass::Span& s : plan.spans) {
-            const int line = static_cast<int>(s.line);
-            const int column = static_cast<int>(s.column);
-            spans.push_back({{column, line}, {column + static_cast<int>(s.length), line}});
-        }
-        editor.ReplaceSpans(spans, "gTicks");
+        app::ReplaceSpansOf(editor, plan.spans, "gTicks");
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
-        uses = spans.size();
+        uses = plan.spans.size();
         const auto undoStart = std::chrono::steady_clock::now();
         editor.Undo();
         undoSeconds += Seconds(std::chrono::steady_clock::now() - undoStart);
