@@ -2,7 +2,7 @@
 // opens, its keys and characters, mouse, wheel, Tab to the scroll bar, the menu's shortcuts
 // while it is open, and how a formatted row is drawn.
 #include "CompletionListWindow.h"
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "SynEditKeyCmds.h"
 #include "uMain.h"
 
@@ -45,15 +45,8 @@ std::string insertList()
 }
 
 // The main window with the test word lists and the desktop's fakes.
-struct Window
+struct Window : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
     Window()
     {
         form.SynCmpPrp->ItemList().SetText(itemList());
@@ -63,7 +56,6 @@ struct Window
         form.show();
     }
 
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     ui::CompletionListWindow* list() { return form.SynCmpPrp->ListWindow(); }
     const syn::CompletionEngine& engine() { return form.SynCmpPrp->Engine(); }
     std::string text() { return std::string(editor().Lines().Get(0)); }

@@ -1,21 +1,15 @@
 // Another program changes the open file: unedited text is offered a reload once per change,
 // edited text is not overwritten by Save without a question, and the editor's own saves ask
 // nothing.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "uMain.h"
 
 #include <QTest>
 
 namespace {
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
     std::string file = cwd.Path("shared.j");
 
     explicit Fixture(const std::string& bytes = "ours\n")
@@ -25,7 +19,6 @@ struct Fixture
         form.Open1Click();
         form.show();
     }
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     std::string text() { return editor().Lines().Text(); }
     void type(const char* text)
     {

@@ -1,22 +1,14 @@
 // New, Open, Save, Save As and Exit through scripted dialogs and boxes: the byte format, the
 // current file name, every failure box, and the questions that keep unsaved work safe.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "uMain.h"
 
 #include <QTest>
 
 namespace {
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     std::string line(int index) { return std::string(editor().Lines().Get(index)); }
     void type(const char* text)
     {

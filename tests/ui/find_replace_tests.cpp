@@ -1,6 +1,6 @@
 // The find and replace dialogs driven through their controls: what a press hands to the core,
 // the selection and caret it leaves, the beep when nothing is found, and what the dialogs keep.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "uMain.h"
 
 #include <QCheckBox>
@@ -11,21 +11,13 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
     explicit Fixture(const char* text)
     {
         editor().SetText(text);
         form.show();
     }
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     std::string text() { return editor().Lines().Text(); }
     void find(const char* what)
     {

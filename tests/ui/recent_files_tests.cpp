@@ -1,6 +1,6 @@
 // File > Recent Files, the dialogs that open in the current file's folder, and the settings file
 // that keeps the list: private to the user and shared with the next window.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "Settings.h"
 #include "uMain.h"
 
@@ -12,15 +12,8 @@
 
 namespace {
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
     Fixture() { form.Settings().SetRecentFiles({}); }
     std::string file(const std::string& name)
     {

@@ -1,7 +1,7 @@
 // Recovery copies: written a moment after a change, private, removed once nothing is left to
 // lose, and offered at the next start after the editor was killed (a child process of this test
 // killed with SIGKILL).
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "Recovery.h"
 #include "Settings.h"
 #include "uMain.h"
@@ -40,16 +40,8 @@ void clearRecoveryFolder()
     std::filesystem::remove_all(app::TSettings::RecoveryFolder(), error);
 }
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     app::TDocument& document() { return form.Document(); }
     void type(const char* text)
     {

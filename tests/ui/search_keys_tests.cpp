@@ -1,6 +1,6 @@
 // The keys other editors taught: Ctrl+F and Ctrl+H with the word at the caret, F3 and Shift+F3,
 // Ctrl+G; the status bar's messages; Whole file Replace All; matches kept clear of the dialogs.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "uMain.h"
 
 #include <QCheckBox>
@@ -12,21 +12,13 @@ namespace {
 
 using Coord = syn::TBufferCoord;
 
-struct Fixture
+struct Fixture : FakeWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    FakeClipboard clipboard;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, &clipboard}};
-
     explicit Fixture(const std::string& text)
     {
         editor().SetText(text);
         form.show();
     }
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     std::string text() { return editor().Lines().Text(); }
     // Keys go to the editor as a user's would, through the menu's shortcuts first.
     bool focusEditor()
