@@ -197,6 +197,8 @@ void TDocument::CheckDisk()
         return;
     const std::string name = m_fileName;
     m_editor.Lines().LoadFromFile(name);
+    // The file is read afresh, its encoding with it.
+    m_editor.SetEncoding(m_editor.GuessEncoding());
     m_editor.Lines().MarkSaved();
     loaded();
     OnChanged();
@@ -256,6 +258,8 @@ void TDocument::Recover(const TRecoveryCopy& copy)
                   syn::TSynChangeReason::crPaste, before);
     lines.AddGroupBreak();
     m_editor.SetCaretXY({1, 1});
+    // The copy's text shows as the file would on opening.
+    m_editor.SetEncoding(m_editor.GuessEncoding());
 
     m_fileName = copy.FileName;
     m_diskStamp = onDisk ? TFileStamp::Of(m_fileName) : TFileStamp{};

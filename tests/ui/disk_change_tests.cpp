@@ -42,6 +42,8 @@ private slots:
         QTest::addColumn<QByteArray>("theirs");
         QTest::newRow("longer") << QByteArray("theirs, longer\n");
         QTest::newRow("same size") << QByteArray("ouRs\n");
+        // Read afresh, the text shows in the encoding an Open would choose.
+        QTest::newRow("now UTF-8") << QByteArray("\"\xD0\x9F\xD1\x80\xD0\xB8\"\n");
     }
 
     void uneditedTextIsOfferedAReload()
@@ -53,6 +55,9 @@ private slots:
         QCOMPARE(f.text(), theirs.toStdString());
         QVERIFY(!f.editor().Modified());
         QVERIFY(!f.editor().CanUndo());
+        const bool utf8 = theirs.contains('\xD0');
+        QCOMPARE(f.editor().Codec().Encoding(),
+                 utf8 ? syn::TTextEncoding::Utf8 : syn::TTextEncoding::Windows1252);
 
         // The reloaded file is watched again: the next change asks again.
         WriteFile(f.file, "third\n");

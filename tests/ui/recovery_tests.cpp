@@ -255,17 +255,20 @@ private slots:
         }
     }
 
-    // An untitled copy comes back as untitled edited text in its line-break style.
+    // An untitled copy comes back as untitled edited text in its line-break style, shown in
+    // the encoding its text asks for.
     void anUntitledCopyComesBackUntitled()
     {
         const app::TRecoveryStore store(app::TSettings::RecoveryFolder());
         app::TSettings::MakePrivateFolder(store.Folder());
         const std::string path = store.Folder() + "/untitled-1";
-        WriteFile(path, "jass-edit recovery copy\npid 0\nfile 0\n\nline one\nline two\n");
+        const std::string text = "line one\nline \xD0\xB4\xD0\xB2\xD0\xB0\n";
+        WriteFile(path, "jass-edit recovery copy\npid 0\nfile 0\n\n" + text);
         Fixture f;
         f.form.StartUp({});
         QCOMPARE(f.boxes.RecoverQuestions, std::vector<std::string>{""});
-        QCOMPARE(f.editor().Lines().Text(), std::string("line one\nline two\n"));
+        QCOMPARE(f.editor().Lines().Text(), text);
+        QCOMPARE(f.editor().Codec().Encoding(), syn::TTextEncoding::Utf8);
         QCOMPARE(f.form.CurrentFileName(), std::string());
         QVERIFY(f.editor().Modified());
     }
