@@ -110,8 +110,11 @@ TLanguageFeatures::TLanguageFeatures(QMainWindow& window, ui::SynEditView& view,
     m_references->hide();
     m_outline->hide();
     window.resizeDocks({m_problems}, {90}, Qt::Vertical);
+    // The panels count columns in characters, as the status bar does.
     const auto goToRow = [this](int line, int column) {
-        ui::Guard(*m_seams.Boxes, [&] { goTo(line, column); });
+        ui::Guard(*m_seams.Boxes, [&] {
+            goTo(line, m_view.Editor().ByteColumnOfCharacter(std::max(1, line), column));
+        });
         m_view.setFocus();
     };
     connect(m_problems, &ui::ProblemsDock::activated, this, goToRow);
@@ -161,13 +164,14 @@ void TLanguageFeatures::analysisChanged()
     if (a) {
         rows.reserve(a->diagnostics().size());
         for (const jass::Diagnostic& d : a->diagnostics())
-            rows.push_back({static_cast<int>(d.line), static_cast<int>(d.column), fromBytes(d.id()),
-                            QString::fromStdString(d.message),
+            rows.push_back({static_cast<int>(d.line), characterColumn(d.line, d.column),
+                            fromBytes(d.id()), QString::fromStdString(d.message),
                             d.diagClass() == jass::DiagClass::Opt});
         for (const jass::OutlineEntry& e : a->outline())
             outline.push_back({fromBytes(jass::SymbolKindName(e.kind)),
                                QString::fromStdString(e.name), static_cast<int>(e.line),
-                               static_cast<int>(e.column), QString::fromStdString(e.signature)});
+                               characterColumn(e.line, e.column),
+                               QString::fromStdString(e.signature)});
         if (a->dialect().extended)
             note = QString::fromLatin1(strings::kNotChecked) +
                    QString::fromStdString(a->dialect().reason);
@@ -209,6 +213,12 @@ QString TLanguageFeatures::StatusText() const
 }
 
 // --- Problems ---
+
+int TLanguageFeatures::characterColumn(std::uint32_t line, std::uint32_t byteColumn) const
+{
+    return m_view.Editor().CharacterColumn(static_cast<int>(std::max(1u, line)),
+                                           static_cast<int>(byteColumn));
+}
 
 void TLanguageFeatures::goTo(int line, int column)
 {
@@ -334,7 +344,7 @@ void TLanguageFeatures::FindReferences()
         std::string_view text = line <= lines.Count() ? lines.Get(line - 1) : std::string_view{};
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
             text.remove_prefix(1);
-        rows.push_back({line, static_cast<int>(s.column), fromBytes(text)});
+        rows.push_back({line, characterColumn(s.line, s.column), fromBytes(text)});
     }
     const QString title = QString::fromLatin1(strings::kReferencesOf)
                               .arg(QString::fromStdString(info->name))

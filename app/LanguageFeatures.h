@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,8 @@ private:
     void stepProblem(int direction);
     // The newest result for exact positions: the text as it is now, checked if need be.
     std::shared_ptr<const jass::Analysis> current();
+    // A checker's byte column as the panels show it: in characters, as the status bar counts.
+    int characterColumn(std::uint32_t line, std::uint32_t byteColumn) const;
     // The name at or just before the caret, as the checker resolved it.
     std::optional<jass::SymbolInfo> symbolAtCaret(const jass::Analysis& analysis,
                                                   jass::Position* at) const;

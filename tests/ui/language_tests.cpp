@@ -148,6 +148,28 @@ private slots:
         QCOMPARE(w.editor().CaretY(), 12);
     }
 
+    // In UTF-8 the panel counts columns in characters, as the status bar does, and a click
+    // still lands on the name.
+    void problemColumnsCountCharacters()
+    {
+        Window w;
+        w.editor().SetEncoding(syn::TTextEncoding::Utf8);
+        w.caretAt(12, 15); // the h of "hi"
+        w.editor().ExecuteCommand(syn::ecDeleteChar);
+        w.editor().ExecuteCommand(syn::ecDeleteChar);
+        w.editor().ExecuteCommand(syn::ecString,
+                                  "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+        w.caretAt(12, 35); // after total
+        w.type("z");       // call Say("Привет", totalz): N1 at byte 30, character 24
+        QVERIFY(w.checked());
+        QCOMPARE(w.problems(), 1);
+        QTreeWidget* list = w.language().Problems()->List();
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("24"));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{30, 12}));
+    }
+
     void outlineListsDeclarationsFiltersAndMovesTheCaret()
     {
         Window w;
