@@ -35,6 +35,7 @@ icon_sizes=(16 32 48 64 128 256)
 # Every file under the prefix, with "x" where it must be executable.
 expected=(
     "bin/jass-edit x"
+    "bin/jass-check x"
     "bin/jass-highlight x"
     "bin/jass-wordlists x"
     "share/jass-edit/wordlists/unitsItemList.txt -"
