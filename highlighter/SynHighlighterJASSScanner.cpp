@@ -110,24 +110,6 @@ void TSynJASSSyn::NextToken()
     FTokenKind = ScanToken(FScanPos);
 }
 
-// NextToken until the line end, with the scan position kept out of memory in between.
-void TSynJASSSyn::ScanToLineEnd()
-{
-    if (FTokenKind == jtLineEnd)
-        return;
-    std::int32_t pos = FScanPos;
-    std::int32_t start = pos;
-    TJassTokenKind kind;
-    do {
-        start = pos;
-        kind = ScanToken(pos);
-    } while (kind != jtLineEnd);
-    FTokenStart = start;
-    FScanPos = pos;
-    FRangeState = 0;
-    FTokenKind = kind;
-}
-
 [[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::ScanToken(std::int32_t& pos)
 {
     const TScanRule rule = FRuleTable[ByteAt(pos)];
