@@ -2,6 +2,8 @@
 // every token of the line. ScanToLineEnd skips the keyword lookup and reads sixteen bytes at a
 // time, so the lines here aim at block edges, literals and comments across them, and the bytes
 // that end a literal.
+#include "FileIO.h"
+#include "LineCutter.h"
 #include "SynHighlighterJASS.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,21 @@ TEST(LineEndScan, RandomLinesEndAsTheTokensDo)
             line.append(1 + rng() % (rng() % 4 == 0 ? 20 : 3), c);
         }
         CheckLine(line);
+    }
+}
+
+// The scanner fuzz target's seed scripts, line by line and each whole file as one line (with its
+// CR and LF bytes inside literals and comments).
+TEST(LineEndScan, FuzzSeedScriptsEndAsTheTokensDo)
+{
+    for (const char* name :
+         {"breaks.j", "bytes.bin", "function.j", "keywords.j", "literals.j", "symbols_numbers.j"}) {
+        SCOPED_TRACE(name);
+        const std::string text =
+            syn::ReadFileText(std::string(JASS_SOURCE_DIR) + "/fuzz/corpus/scanner/" + name);
+        ASSERT_FALSE(text.empty());
+        syn::ForEachLine(text, [](std::string_view line) { CheckLine(line); });
+        CheckLine(text);
     }
 }
 
