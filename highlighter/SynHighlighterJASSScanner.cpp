@@ -110,24 +110,6 @@ void TSynJASSSyn::NextToken()
     FTokenKind = ScanToken(FScanPos);
 }
 
-// NextToken until the line end, with the scan position kept out of memory in between.
-void TSynJASSSyn::ScanToLineEnd()
-{
-    if (FTokenKind == jtLineEnd)
-        return;
-    std::int32_t pos = FScanPos;
-    std::int32_t start = pos;
-    TJassTokenKind kind;
-    do {
-        start = pos;
-        kind = ScanToken(pos);
-    } while (kind != jtLineEnd);
-    FTokenStart = start;
-    FScanPos = pos;
-    FRangeState = 0;
-    FTokenKind = kind;
-}
-
 [[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::ScanToken(std::int32_t& pos)
 {
     const TScanRule rule = FRuleTable[ByteAt(pos)];
@@ -170,6 +152,16 @@ void TSynJASSSyn::ScanToLineEnd()
 {
     const char* const text = FLineText.data();
     ++pos;
+    // Eight bytes at a time while they fit in the line: an indent ends inside the first word,
+    // where a byte loop would leave at a different count on every line.
+    while (pos + 8 <= m_lineLength) {
+        const std::uint64_t blanks = wordscan::BlankBytes(wordscan::LoadWord(text + pos));
+        if (blanks != wordscan::kHigh) {
+            pos += std::countr_zero(~blanks & wordscan::kHigh) / 8;
+            return jtSpace;
+        }
+        pos += 8;
+    }
     // Bytes 0x01..0x20; NUL is not one of them.
     while (pos < m_lineLength && static_cast<unsigned char>(text[pos]) - 1u < 0x20u)
         ++pos;

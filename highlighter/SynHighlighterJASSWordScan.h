@@ -28,6 +28,16 @@ constexpr std::uint64_t IdentifierBytes(std::uint64_t x)
     return ((atLeastA & ~pastZ) | underscore) & ascii;
 }
 
+// 0x80 in every byte of x that is 0x01..0x20, the bytes of a space run; 0 in the others.
+constexpr std::uint64_t BlankBytes(std::uint64_t x)
+{
+    const std::uint64_t ascii = ~x & kHigh;
+    const std::uint64_t low7 = x & kLow7;
+    const std::uint64_t notNul = (low7 + kLow7) & kHigh;
+    const std::uint64_t upTo20 = ~(low7 + kOnes * (0x80 - 0x21)) & kHigh;
+    return notNul & upTo20 & ascii;
+}
+
 // The hash value of an identifier byte is its low five bits ('A' and 'a' 1, '_' 31), so the
 // hash of up to eight such bytes is one masked sum; eight times 31 fits in a byte.
 constexpr std::int32_t HashOfBytes(std::uint64_t x)
@@ -43,6 +53,8 @@ constexpr bool AgreesWithCharTables()
         if (IdentifierBytes(word) != expected)
             return false;
         if (IdentCharFlags[b] && HashOfBytes(b) != IdentCharHash[b])
+            return false;
+        if (BlankBytes(word) != (b >= 0x01 && b <= 0x20 ? kHigh : 0))
             return false;
     }
     return true;

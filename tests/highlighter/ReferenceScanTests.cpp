@@ -187,4 +187,22 @@ TEST(ReferenceScan, IdentifierEndsAtEveryNonIdentifierByte)
     }
 }
 
+// A space run, measured eight bytes at a time, ends exactly at the first byte outside
+// 0x01..0x20, wherever that byte falls and whatever it is; blanks of every kind mix in the run.
+TEST(ReferenceScan, SpaceRunEndsAtEveryOtherByte)
+{
+    syn::TSynJASSSyn hl;
+    const std::string blanks = std::string(" \t\x01\x1f \x20\r\n", 8) + " \t\x0b\x0c        \x01";
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string run = "x" + blanks.substr(0, length);
+            for (const std::string& line :
+                 {run + static_cast<char>(b), run + static_cast<char>(b) + "  q1234567"}) {
+                SCOPED_TRACE(testing::Message() << "length " << length << " byte " << b);
+                ASSERT_EQ(jass_test::RenderTokens(hl, line), ReferenceRender(line));
+            }
+        }
+    }
+}
+
 } // namespace
