@@ -1,7 +1,8 @@
 // Fuzz target: the JASS line scanner. Tokens cover every byte of a line once, in order, and each
 // kind holds only the bytes it may; the editor's scan order over the lines equals a fresh scan of
 // each line; the whole text scanned as one line equals its lines scanned one by one, once the
-// break bytes are taken out.
+// break bytes are taken out; and the quick scan to a line's end stops in the state the token
+// walk stops in.
 #include "FuzzSupport.h"
 #include "LineBreakRules.h"
 #include "SynHighlighterJASS.h"
@@ -175,6 +176,35 @@ std::vector<Token> WithoutBreaks(const std::vector<Token>& tokens)
     return out;
 }
 
+bool SameState(const syn::TSynScanState& a, const syn::TSynScanState& b)
+{
+    return a.Line.data() == b.Line.data() && a.Line.size() == b.Line.size() && a.Range == b.Range &&
+           a.LineIndex == b.LineIndex && a.TokenStart == b.TokenStart && a.ScanPos == b.ScanPos &&
+           a.TokenKind == b.TokenKind && a.Details == b.Details;
+}
+
+// ScanToLineEnd skips what only the token stream needs: from the line's start and from each of
+// its first tokens it must leave the state that stepping every token leaves.
+void CheckLineEnd(std::string_view line)
+{
+    syn::TSynJASSSyn stepped;
+    stepped.StartLine(line, 0);
+    std::vector<syn::TSynScanState> starts;
+    while (!stepped.AtLineEnd()) {
+        if (starts.size() < 64)
+            starts.push_back(stepped.SaveScanState());
+        stepped.NextToken();
+    }
+    const syn::TSynScanState end = stepped.SaveScanState();
+    for (const syn::TSynScanState& start : starts) {
+        syn::TSynJASSSyn fast;
+        fast.RestoreScanState(start);
+        fast.ScanToLineEnd();
+        FUZZ_CHECK(SameState(fast.SaveScanState(), end),
+                   "ScanToLineEnd leaves another state than stepping to the end");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -193,7 +223,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Scan(fresh, lines[i], 0) == walked,
                    "the editor's order differs from a fresh scan");
         byLine.insert(byLine.end(), walked.begin(), walked.end());
+        CheckLineEnd(lines[i]);
     }
+    CheckLineEnd(text);
 
     syn::TSynJASSSyn whole;
     FUZZ_CHECK(WithoutBreaks(Scan(whole, text, 0)) == WithoutBreaks(byLine),
