@@ -1,7 +1,7 @@
 // The Edit menu's Cut, Copy and Paste through the desktop's real clipboard: what other programs
 // read from it, the private block format that keeps the selection mode, and text that comes in
 // from elsewhere.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "QtClipboard.h"
 #include "uMain.h"
 
@@ -16,21 +16,14 @@ namespace {
 using Coord = syn::TBufferCoord;
 
 // The main window with Qt's own clipboard: no fake is given for it.
-struct Fixture
+struct Fixture : QtClipboardWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, nullptr}};
-
     explicit Fixture(const char* text)
     {
         QGuiApplication::clipboard()->clear();
         editor().SetText(text);
         form.show();
     }
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     QByteArray text() { return QByteArray::fromStdString(editor().Lines().Text()); }
     void select(Coord from, Coord to, syn::TSynSelectionMode mode)
     {

@@ -2,7 +2,7 @@
 // View menu, characters typed, put in by an input method and pasted through the real clipboard
 // as the exact bytes, Find of a Cyrillic word, refusals in Windows-1252, wide characters and
 // markers on screen, and the caret that the mouse puts on character boundaries.
-#include "FakeDesktop.h"
+#include "FakeWindow.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -42,14 +42,8 @@ QString utf8(const std::string& bytes)
 }
 
 // The window with Qt's own clipboard, a file opened through the File menu.
-struct Fixture
+struct Fixture : QtClipboardWindow
 {
-    WorkingDirectory cwd;
-    FakeFileDialogs dialogs;
-    FakeBoxes boxes;
-    FakeBeep beep;
-    TForm1 form{TDesktop{&dialogs, &boxes, &beep, nullptr}};
-
     explicit Fixture(const std::string& bytes)
     {
         QGuiApplication::clipboard()->clear();
@@ -60,7 +54,6 @@ struct Fixture
         form.SynEdit1->setFocus();
     }
     std::string path() const { return cwd.Path("map.j"); }
-    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
     std::string text() { return editor().Lines().Text(); }
     std::string line(int number) { return std::string(editor().Lines().Get(number - 1)); }
     bool statusShows(const QString& text)

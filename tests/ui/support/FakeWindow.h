@@ -16,3 +16,15 @@ struct FakeWindow
 
     syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
 };
+
+// The same window with Qt's own clipboard: no fake is given for it.
+struct QtClipboardWindow
+{
+    WorkingDirectory cwd;
+    FakeFileDialogs dialogs;
+    FakeBoxes boxes;
+    FakeBeep beep;
+    TForm1 form{TDesktop{&dialogs, &boxes, &beep, nullptr}};
+
+    syn::TSynEdit& editor() { return form.SynEdit1->Editor(); }
+};
