@@ -127,10 +127,18 @@ TBufferCoord TSynEdit::Impl::editText(TBufferCoord from, TBufferCoord to, std::s
         return end;
     }
 
-    // Only the bytes that differ go through the line list, so undo records stay small.
-    const std::string old =
-        m_lines.GetRange({static_cast<int>(head0) + 1, from.Line},
-                         {static_cast<int>(last.size() - restKept) + 1, to.Line});
+    // Only the bytes that differ go through the line list, so undo records stay small. Within
+    // one line they are read in place (its bytes stay put until the edit below); a stretch over
+    // several lines is gathered with its breaks.
+    std::string gathered;
+    std::string_view old;
+    if (from.Line == to.Line) {
+        old = first.substr(head0, last.size() - restKept - head0);
+    } else {
+        gathered = m_lines.GetRange({static_cast<int>(head0) + 1, from.Line},
+                                    {static_cast<int>(last.size() - restKept) + 1, to.Line});
+        old = gathered;
+    }
     if (old == block)
         return end;
     const std::size_t limit = std::min(old.size(), block.size());
