@@ -2,6 +2,7 @@
 // a loaded script holds, Enter in a long text, and a compound change of every line and its undo.
 #include "ChildProcess.h"
 #include "JassGenerator.h"
+#include "LineCount.h"
 #include "SynEditTextBuffer.h"
 
 #include <benchmark/benchmark.h>
@@ -53,28 +54,6 @@ Corpus& TheCorpus()
 {
     static Corpus corpus;
     return corpus;
-}
-
-std::size_t ReadAndCountLines(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
-    ::lseek(fd, 0, SEEK_SET);
-    auto buffer = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, buffer.get() + got, size - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    std::size_t lines = 0;
-    for (const char* p = buffer.get();
-         const void* hit = std::memchr(p, '\n', size - static_cast<std::size_t>(p - buffer.get()));
-         p = static_cast<const char*>(hit) + 1)
-        ++lines;
-    return lines;
 }
 
 void BM_RawReadAndCountLines(benchmark::State& state)
