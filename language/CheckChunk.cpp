@@ -50,6 +50,22 @@ void ChunkChecker::reportUnresolved(Rule rule, const Token& name, std::string me
     }
 }
 
+void ChunkChecker::reportNotAVariable(const Token& name, SymKind kind)
+{
+    report(kind == SymKind::Type ? Rule::N1 : Rule::N4, name,
+           Quote(text(name)) + " is a " + (kind == SymKind::Type ? "type" : "function") +
+               ", not a variable");
+}
+
+void ChunkChecker::reportNoVariable(const Token& name)
+{
+    const std::string_view n = text(name);
+    if (BuiltinType(n) != kUnknown)
+        report(Rule::N1, name, Quote(n) + " is a type, not a variable");
+    else
+        reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
+}
+
 void ChunkChecker::syntax(Rule rule, const Token& t, std::string message)
 {
     if (m_failed)

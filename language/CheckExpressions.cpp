@@ -295,9 +295,7 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
                        "the global " + Quote(n) +
                            " has no initialiser and this function has not set it");
         } else {
-            report(r.kind == SymKind::Type ? Rule::N1 : Rule::N4, name,
-                   Quote(n) + " is a " + (r.kind == SymKind::Type ? "type" : "function") +
-                       ", not a variable");
+            reportNotAVariable(name, r.kind);
             known = false;
         }
     } else if (m_where == Where::GlobalInit &&
@@ -306,10 +304,7 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
                "the global " + Quote(n) + " is declared further down and is not set yet");
         known = false;
     } else {
-        if (BuiltinType(n) != kUnknown)
-            report(Rule::N1, name, Quote(n) + " is a type, not a variable");
-        else
-            reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
+        reportNoVariable(name);
         known = false;
     }
     if (at(Tok::LBracket)) {

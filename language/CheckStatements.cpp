@@ -246,16 +246,11 @@ void ChunkChecker::parseSet()
                 report(Rule::K3, name,
                        "a constant function cannot assign to the global " + Quote(n));
         } else {
-            report(r.kind == SymKind::Type ? Rule::N1 : Rule::N4, name,
-                   Quote(n) + " is a " + (r.kind == SymKind::Type ? "type" : "function") +
-                       ", not a variable");
+            reportNotAVariable(name, r.kind);
             known = false;
         }
     } else {
-        if (BuiltinType(n) != kUnknown)
-            report(Rule::N1, name, Quote(n) + " is a type, not a variable");
-        else
-            reportUnresolved(Rule::N1, name, "undeclared variable " + Quote(n));
+        reportNoVariable(name);
         known = false;
     }
     if (at(Tok::LBracket)) {

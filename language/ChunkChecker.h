@@ -141,6 +141,10 @@ private:
         report(rule, t, t, std::move(message));
     }
     void reportUnresolved(Rule rule, const Token& name, std::string message);
+    // A variable's name that names a type or a function (N1, N4), or nothing (N1): reading and
+    // setting a variable report it alike.
+    void reportNotAVariable(const Token& name, SymKind kind);
+    void reportNoVariable(const Token& name);
     void syntax(Rule rule, const Token& t, std::string message);
     void unexpected(const Token& t, std::string_view wanted);
     void skipLine();
