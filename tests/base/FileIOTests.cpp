@@ -91,7 +91,7 @@ TEST(FileIORead, ReturnsEveryByte)
         {"empty.j", ""},
         {"every-byte.j", EveryByte(256 * 3)},
         {"nul-first.j", std::string("\0\r\n\x1a\xff", 5)},
-        // Larger than the buffer a read grows to when it finds more than the file's size.
+        // Megabytes: more than one read of the system's.
         {"large.j", EveryByte((std::size_t{3} << 20) + 17)},
         {kFolderName + "/" + kScriptName, kOld},
     };
@@ -240,6 +240,26 @@ TEST(FileIORefused, ReadOnlyFile)
     EXPECT_EQ(dir.entries(), std::vector<std::string>{kScriptName});
     fs::permissions(PathOf(path), fs::perms::owner_write, fs::perm_options::add);
 }
+
+#ifdef _WIN32
+// A file that another program holds open, letting others read but not write, is refused rather
+// than replaced behind that program's back; it may still be read.
+TEST(FileIORefused, FileAnotherProgramHoldsShut)
+{
+    const TempDir dir;
+    const std::string path = dir.file(kScriptName);
+    WriteBytes(path, kOld);
+    const HANDLE held = ::CreateFileW(PathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ErrorOf([&] { syn::WriteFileSafely(path, "text"); }), "Cannot create file " + path);
+    EXPECT_EQ(syn::ReadFileText(path), kOld);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{kScriptName});
+    ::CloseHandle(held);
+    EXPECT_EQ(ErrorOf([&] { syn::WriteFileSafely(path, "text"); }), "no error");
+    EXPECT_EQ(ReadBytes(path), "text");
+}
+#endif
 
 // A file with a second name is written in place, so that both names show the new text; a
 // failure while writing puts the old bytes and length back.
