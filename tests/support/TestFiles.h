@@ -1,11 +1,17 @@
-// Scratch folders and whole-file bytes for the tests that work on real files.
+// Scratch folders and whole-file bytes for the tests that work on real files. Names are UTF-8, as
+// the file layer takes them, on every system.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace testfiles {
+
+// A UTF-8 name as the system's path type (wide on Windows), and back.
+std::filesystem::path PathOf(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
 
 // A fresh folder under the system's temporary directory, removed with everything in it (its
 // owner's rights are given back first, so a test that took them away cannot leave it behind).
