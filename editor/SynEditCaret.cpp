@@ -44,12 +44,14 @@ TBufferCoord TSynEdit::Impl::clampCaret(TBufferCoord pos) const
     pos.Line = std::clamp(pos.Line, 1, lastLine());
     const TLineMap map = lineMap(pos.Line);
     const int len = lineLength(pos.Line);
-    // Beyond the end of a line the caret may go up to the MaxLeftChar-th cell; within the text
-    // it always may, and it stands only on character boundaries.
+    // Beyond the end of a line the caret may go up to the MaxLeftChar-th character (there each
+    // column is one character and one byte; tabs before it do not count their cells). Within
+    // the text and just after it the caret always may stand, on character boundaries, so the
+    // end of a longer line stays reachable.
     if (pos.Char > len + 1) {
         int maxX = len + 1;
         if (m_options & eoScrollPastEol)
-            maxX += std::max(0, kMaxLeftChar - map.EndCell().Value);
+            maxX = std::max(maxX, map.ByteOfChar(TCharColumn(kMaxLeftChar)).Value);
         pos.Char = std::min(pos.Char, maxX);
         return pos;
     }
