@@ -324,7 +324,9 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void shiftTab();
     void blockIndent();
     void blockUnindent();
-    int smartTabDeleteTarget(int line, int caretX) const;
+    // Where BkSp in the leading blanks goes back to: the indentation of the nearest line above
+    // that is indented less than the caret, or column 1.
+    TCharColumn smartTabDeleteTarget(int line, TCharColumn caret) const;
 
     // --- Clipboard (SynEditClipboard.cpp) ---
     void copyToClipboard();

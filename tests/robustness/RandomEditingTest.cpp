@@ -320,6 +320,8 @@ private:
     Expect deleteLastChar(std::string& what);
     Expect deleteChar(std::string& what);
     Expect tab(std::string& what);
+    // What Shift+Tab is expected to do (run by otherEdit).
+    Expect shiftTab();
     Expect blockIndent(std::string& what, bool indent);
     Expect clipboard(std::string& what);
     Expect search(std::string& what);
@@ -392,44 +394,22 @@ std::string EditingRun::randomSnippet()
     return out;
 }
 
-// The display cell of byte column `col`: a tab reaches to the next multiple of four cells.
-int CellOf(std::string_view line, int col)
-{
-    int cell = 1;
-    const int n = std::min(col - 1, static_cast<int>(line.size()));
-    for (int i = 0; i < n; ++i)
-        cell = line[static_cast<std::size_t>(i)] == '\t'
-                   ? ((cell - 1) / kTabWidth + 1) * kTabWidth + 1
-                   : cell + 1;
-    return cell + std::max(0, col - 1 - n);
-}
-
-// The byte column of the character that covers `cell`.
-int ByteAtCell(std::string_view line, int cell)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (cell < CellOf(line, static_cast<int>(i) + 2))
-            return static_cast<int>(i) + 1;
-    }
-    const int end = static_cast<int>(line.size()) + 1;
-    return end + std::max(0, cell - CellOf(line, end));
-}
-
-// The spaces Tab inserts at c: up to the next word of the nearest line above that reaches the
-// caret's cell, or to the next tab stop; lines are compared by display cell.
+// The spaces Tab inserts at c: up to the next word of the nearest line above that is at least as
+// many characters long as the caret's column, or to the next tab stop. Columns count characters
+// (here bytes), a tab one like any other.
 int EditingRun::smartTabWidth(const Model& m, TBufferCoord c) const
 {
-    const int x = CellOf(m.line(c.Line), c.Char);
+    const int x = c.Char;
     for (int n = c.Line - 1; n >= 1; --n) {
         const std::string_view above = m.line(n);
-        if (CellOf(above, static_cast<int>(above.size()) + 1) <= x)
+        if (static_cast<int>(above.size()) < x)
             continue;
-        auto i = static_cast<std::size_t>(ByteAtCell(above, x) - 1);
+        auto i = static_cast<std::size_t>(x - 1);
         while (i < above.size() && !IsBlank(above[i]))
             ++i;
         while (i < above.size() && IsBlank(above[i]))
             ++i;
-        return CellOf(above, static_cast<int>(i) + 1) - x;
+        return static_cast<int>(i) - (x - 1);
     }
     return kTabWidth - (x - 1) % kTabWidth;
 }
@@ -600,6 +580,52 @@ EditingRun::Expect EditingRun::tab(std::string& what)
         m_editor.KeyDown(syn::VK_TAB, TShiftState::None);
     else
         m_editor.ExecuteCommand(syn::ecTab);
+    return e;
+}
+
+// Shift+Tab without a selection: back to the start of the word before the caret in the nearest
+// line above that is at least x - 1 characters long, or else over the caret line's blanks
+// (beyond its end too) to the previous tab stop; everything between goes.
+EditingRun::Expect EditingRun::shiftTab()
+{
+    Expect e;
+    e.kind = Expect::Free;
+    if (m_editor.SelAvail())
+        return e;
+    e.kind = Expect::Modelled;
+    e.model.lines = lines();
+    const TBufferCoord c = m_editor.CaretXY();
+    const int x = c.Char;
+    std::optional<int> target;
+    for (int n = c.Line - 1; n >= 1 && x > 1 && !target; --n) {
+        const std::string_view above = e.model.line(n);
+        if (static_cast<int>(above.size()) < x - 1)
+            continue;
+        int j = x - 1;
+        while (j > 1 && IsBlank(above[static_cast<std::size_t>(j - 1)]))
+            --j;
+        while (j > 1 && !IsBlank(above[static_cast<std::size_t>(j - 2)]))
+            --j;
+        target = j;
+    }
+    const std::string_view own = e.model.line(c.Line);
+    if (!target) {
+        int j = x;
+        while (j > 1 && (j - 1 > static_cast<int>(own.size()) ||
+                         IsBlank(own[static_cast<std::size_t>(j - 2)]))) {
+            --j;
+            if ((j - 1) % kTabWidth == 0)
+                break;
+        }
+        target = j;
+    }
+    e.caret = c;
+    if (*target != x) {
+        const int len = static_cast<int>(own.size());
+        if (*target <= len)
+            e.model.replace({*target, c.Line}, {std::min(x, len + 1), c.Line}, "");
+        e.caret = TBufferCoord{*target, c.Line};
+    }
     return e;
 }
 
@@ -862,6 +888,8 @@ EditingRun::Expect EditingRun::otherEdit(std::string& what)
     if (pick < 10) {
         const auto command = kCommands[pick];
         what = "command " + std::to_string(command);
+        if (command == syn::ecShiftTab)
+            e = shiftTab();
         if (command == syn::ecShiftTab && m_rng.chance(50))
             m_editor.KeyDown(syn::VK_TAB, TShiftState::Shift);
         else
@@ -878,6 +906,7 @@ EditingRun::Expect EditingRun::otherEdit(std::string& what)
         m_editor.MoveSelectionTo(p);
     } else if (pick == 12) {
         what = "Shift+Tab";
+        e = shiftTab();
         m_editor.ExecuteCommand(syn::ecShiftTab);
     } else {
         m_readOnly = !m_readOnly;
