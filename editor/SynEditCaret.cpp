@@ -76,7 +76,7 @@ void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
     const TBufferCoord before = m_caret;
     setCaret(pos);
     if (extend) {
-        if (!selAvail())
+        if (!selectionBegun())
             m_anchor = before;
         m_movingEnd = m_caret;
     } else {
@@ -328,7 +328,7 @@ void TSynEdit::MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool ex
     auto sc = m_impl->scope();
     auto& d = *m_impl;
     if (extend) {
-        if (!d.selAvail())
+        if (!d.selectionBegun())
             d.m_anchor = d.clampCaret(from);
         d.setCaret(to);
         d.m_movingEnd = d.m_caret;

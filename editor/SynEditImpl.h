@@ -281,7 +281,12 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // --- Selection (SynEditSelection.cpp) ---
     TBufferCoord blockBegin() const;
     TBufferCoord blockEnd() const;
+    // Whether there is text selected. In column mode the ends must stand in different display
+    // columns: a block of no width holds nothing.
     bool selAvail() const;
+    // Whether a selection has been begun: its ends differ, also while a column block has no
+    // width yet (both ends in one column on different lines). Extending keeps its anchor.
+    bool selectionBegun() const { return m_anchor != m_movingEnd; }
     // The columns of a column selection, [left, right), as display columns.
     void columnBounds(int& left, int& right) const;
     std::string selText() const; // lines joined by CR LF
