@@ -290,8 +290,16 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // The columns of a column selection, [left, right), as display columns.
     void columnBounds(int& left, int& right) const;
     std::string selText() const; // lines joined by CR LF
-    // Deletes the selection in the current mode; returns where the caret goes.
-    void deleteSelection(TSynChangeReason reason);
+    // What deleting a line selection that reaches the last line leaves in its place: one empty
+    // line, where the caret and whatever the command goes on to insert stand (no line follows
+    // the selection for them), or nothing, when the lines are going elsewhere (drag and drop).
+    enum class TLineGap
+    {
+        KeepEmptyLine,
+        Close,
+    };
+    // Deletes the selection in the current mode; the caret goes where it began.
+    void deleteSelection(TSynChangeReason reason, TLineGap gap = TLineGap::KeepEmptyLine);
     // Inserts text at the caret as the given mode inserts it; the caret goes after it.
     void insertInMode(std::string_view text, TSynSelectionMode mode, TSynChangeReason reason);
     // Deletes the selection and inserts text as one undo step, in the current mode.

@@ -126,11 +126,56 @@ TEST_F(ClipboardEditor, LineSelectionCopiesAndPastesWholeLines)
     EXPECT_EQ(Render(editor), "one\nfour|");
 }
 
-TEST_F(ClipboardEditor, LineSelectionOfTheLastLines)
+// A line selection replaced or deleted at the start, in the middle and at the end of the text:
+// what comes after goes where the lines were. After the last line no line follows them, so one
+// empty line stays in their place; the line above is never touched.
+TEST_F(ClipboardEditor, LineSelectionIsReplacedWhereItsLinesWere)
 {
-    Load(editor, "one\nt^wo\nth|ree");
-    Press(editor, "{Shift+Ctrl+L}{Del}");
-    EXPECT_EQ(Render(editor), "|one");
+    struct Case
+    {
+        const char* start;
+        const char* keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ab\nc^d\ne|f", "x", "ab\nx|"},
+        {"ab\nc^d\ne|f\ngh", "x", "ab\nx|gh"},
+        {"a^b\nc|d\nef", "x", "x|ef"},
+        {"ab\nc^d\ne|f", "{Enter}", "ab\n\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Enter}", "ab\n\n|gh"},
+        {"a^b\nc|d\nef", "{Enter}", "\n|ef"},
+        {"ab\nc^d\ne|f", "{Tab}", "ab\n~|"}, // one space (under "d"), trimmed
+        {"ab\nc^d\ne|f\ngh", "{Tab}", "ab\n |gh"},
+        {"a^b\nc|d\nef", "{Tab}", " |ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+X}", "ab\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+X}", "ab\n|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+X}", "|ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+X}{Ctrl+V}", "ab\ncd\nef\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+X}{Ctrl+V}", "ab\ncd\nef\n|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+X}{Ctrl+V}", "ab\ncd\n|ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+V}", "ab\np\nq|"}, // the clipboard holds "p", "q"
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+V}", "ab\np\nq|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+V}", "p\nq|ef"},
+        {"ab\nc^d\ne|f", "{Del}", "ab\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Del}", "ab\n|gh"},
+        {"a^b\nc|d\nef", "{BkSp}", "|ef"},
+        {"a^b\nc|d", "{Del}", "|"}, // every line: one empty line stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "  " + c.keys);
+        clipboard.plain = "p\r\nq\0"s;
+        clipboard.block.reset();
+        Load(editor, c.start);
+        Press(editor, "{Shift+Ctrl+L}");
+        Press(editor, c.keys);
+        EXPECT_EQ(Render(editor), Canonical(c.expected));
+    }
+
+    // Dragged elsewhere, the last lines leave no empty line behind.
+    Load(editor, "ab\nc^d\ne|f");
+    Press(editor, "{Shift+Ctrl+L}");
+    editor.MoveSelectionTo({1, 1});
+    EXPECT_EQ(editor.Lines().Text(), "cd\r\nef\r\nab\r\n");
 }
 
 TEST_F(ClipboardEditor, ColumnSelectionCutsAndPastesABlock)
