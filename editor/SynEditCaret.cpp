@@ -369,12 +369,12 @@ bool TSynEdit::LayoutResume(int line, int cell, TSynScanState& state, TLinePlace
 
 int TSynEdit::CharacterColumn(int line, int byteColumn) const
 {
-    return m_impl->lineMap(line).CharOf(TByteColumn(byteColumn)).Value;
+    return m_impl->charColumn(line, TByteColumn(byteColumn)).Value;
 }
 
 int TSynEdit::ByteColumnOfCharacter(int line, int characterColumn) const
 {
-    return m_impl->lineMap(line).ByteOfChar(TCharColumn(characterColumn)).Value;
+    return m_impl->byteOfChar(line, TCharColumn(characterColumn)).Value;
 }
 
 int TSynEdit::TopLine() const

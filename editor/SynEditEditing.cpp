@@ -418,14 +418,14 @@ void TSynEdit::Impl::tab()
     // The caret's column, the lengths of the lines above and the distance to the next word all
     // count characters, whatever cells a tab or a wide character covers; so do the tab stops,
     // every fourth character column.
-    const TCharColumn x = lineMap(m_caret.Line).CharOf(TByteColumn(m_caret.Char));
+    const TCharColumn x = charColumn(m_caret.Line, TByteColumn(m_caret.Char));
     int n = kTabWidth - (x.Value - 1) % kTabWidth;
     if (m_options & eoSmartTabs) {
         for (int line = m_caret.Line - 1; line >= 1; --line) {
             const TLineMap map = lineMap(line);
             const std::string_view above = map.Line();
             const int length = static_cast<int>(above.size());
-            TByteColumn i = map.ByteOfChar(x);
+            TByteColumn i = byteOfChar(line, x);
             if (i.Value > length)
                 continue; // fewer than x characters
             // The non-blank characters from column x, then the blanks after them.
@@ -461,14 +461,14 @@ void TSynEdit::Impl::shiftTab()
         return at.Value > static_cast<int>(map.Line().size()) ||
                isBlankByte(map.Line()[static_cast<std::size_t>(at.Value - 1)]);
     };
-    const TCharColumn x = own.CharOf(TByteColumn(c.Char));
+    const TCharColumn x = charColumn(c.Line, TByteColumn(c.Char));
     std::optional<TCharColumn> target;
     if (x.Value > 1 && (m_options & eoSmartTabs)) {
         // The start of the word before column x in the nearest line above that is at least
         // x - 1 characters long: left from column x - 1 over blanks, then over non-blanks.
         for (int line = c.Line - 1; line >= 1 && !target; --line) {
             const TLineMap above = lineMap(line);
-            TByteColumn at = above.ByteOfChar(x - 1);
+            TByteColumn at = byteOfChar(line, x - 1);
             if (at.Value > static_cast<int>(above.Line().size()))
                 continue;
             TCharColumn j = x - 1;
@@ -498,7 +498,7 @@ void TSynEdit::Impl::shiftTab()
     if (*target == x)
         return;
     // Every character between the target and the caret goes, as one step.
-    const int i = own.ByteOfChar(*target).Value;
+    const int i = byteOfChar(c.Line, *target).Value;
     const int length = static_cast<int>(own.Line().size());
     if (i <= length)
         editText({i, c.Line}, {std::min(c.Char, length + 1), c.Line}, {},

@@ -232,6 +232,22 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
             knownPlace(line, [&](const TLinePlace& p) { return p.Cell <= displayColumn; });
         return lineMap(line).ByteAtCell(TCellColumn(displayColumn), from).Value;
     }
+    // Character columns and back, walked from the nearest checkpoint of a long line.
+    TCharColumn charColumn(int line, TByteColumn byte) const
+    {
+        if (m_codec.SingleByte())
+            return TCharColumn(byte.Value);
+        const auto offset = static_cast<std::size_t>(std::max(byte.Value - 1, 0));
+        return lineMap(line).CharOf(
+            byte, knownPlace(line, [offset](const TLinePlace& p) { return p.Byte <= offset; }));
+    }
+    TByteColumn byteOfChar(int line, TCharColumn ch) const
+    {
+        if (m_codec.SingleByte())
+            return TByteColumn(ch.Value);
+        return lineMap(line).ByteOfChar(
+            ch, knownPlace(line, [ch](const TLinePlace& p) { return p.Char <= ch.Value; }));
+    }
     // The last checkpoint of a long line whose place `before` accepts and that `usable` takes,
     // or nullptr. Places are found in order, each walked from the one before it, and kept.
     template <class Before, class Usable = bool (*)(const TCheckpoint&)>
