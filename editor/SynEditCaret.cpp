@@ -8,17 +8,10 @@
 
 namespace syn {
 
-std::string_view TSynEdit::Impl::lineText(int line) const
-{
-    if (line < 1 || line > lineCount())
-        return {};
-    return m_lines.Get(line - 1);
-}
-
 TSynIdentChars TSynEdit::Impl::identChars() const
 {
-    if (m_highlighter)
-        return m_highlighter->IdentifierCharSet();
+    if (const TSynCustomHighlighter* scanner = highlighter())
+        return scanner->IdentifierCharSet();
     // Without a highlighter a word is letters, digits and the underscore.
     TSynIdentChars set;
     for (int b = 0; b < 256; ++b)
@@ -350,21 +343,7 @@ int TSynEdit::DisplayColumnToChar(int line, int displayColumn) const
 
 bool TSynEdit::LayoutResume(int line, int cell, TSynScanState& state, TLinePlace& place) const
 {
-    // A rescan still pending may move the checkpoints of the lines it reaches.
-    if (m_impl->m_highlighter == nullptr || !m_impl->m_rescanLines.empty())
-        return false;
-    // The line's start entry offers nothing; nor does a checkpoint inside a character (a
-    // token of the highlighter may end there), which is no place for the layout to start.
-    const Impl::TCheckpoint* point = m_impl->lastCheckpoint(
-        line, [cell](const TLinePlace& p) { return p.Cell <= cell; },
-        [](const Impl::TCheckpoint& p) {
-            return p.State.ScanPos > 0 && p.Place.Byte == static_cast<std::size_t>(p.State.ScanPos);
-        });
-    if (point == nullptr)
-        return false;
-    state = point->State;
-    place = point->Place;
-    return true;
+    return m_impl->m_document->LayoutResume(line, cell, state, place);
 }
 
 int TSynEdit::CharacterColumn(int line, int byteColumn) const
