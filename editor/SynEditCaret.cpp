@@ -1,9 +1,6 @@
 // Caret movement, words, display columns and the view geometry in text units.
 #include "SynEditImpl.h"
 
-#include "CodePage.h"
-#include "UnicodeTables.h"
-
 #include <algorithm>
 
 namespace syn {
@@ -12,21 +9,7 @@ TSynIdentChars TSynEdit::Impl::identChars() const
 {
     if (const TSynCustomHighlighter* scanner = highlighter())
         return scanner->IdentifierCharSet();
-    // Without a highlighter a word is letters, digits and the underscore.
-    TSynIdentChars set;
-    for (int b = 0; b < 256; ++b)
-        set[static_cast<std::size_t>(b)] =
-            b == '_' || codepage::IsAlphaNumeric(static_cast<unsigned char>(b));
-    return set;
-}
-
-bool TWordChars::IsWordAt(std::string_view text, std::size_t pos) const
-{
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (m_codec.SingleByte() || byte < 0x80)
-        return m_ident[byte];
-    const TDecodedChar ch = m_codec.Decode(text, pos);
-    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
+    return words::PlainWordBytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -149,7 +132,7 @@ void TSynEdit::Impl::scrollToMatch()
 
 TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
 {
-    const TWordChars words = wordChars();
+    const words::TWordChars words = wordChars();
     std::string_view text = lineText(pos.Line);
     const std::size_t len = text.size();
     if (pos.Char > static_cast<int>(len)) {
@@ -173,7 +156,7 @@ TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
 
 TBufferCoord TSynEdit::Impl::prevWordPos(TBufferCoord pos) const
 {
-    const TWordChars words = wordChars();
+    const words::TWordChars words = wordChars();
     int line = pos.Line;
     std::string_view text = lineText(line);
     auto i =

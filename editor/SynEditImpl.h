@@ -7,6 +7,7 @@
 #include "SynEdit.h"
 #include "SynEditSearchEngine.h"
 #include "TextCodec.h"
+#include "WordRules.h"
 
 #include <array>
 #include <memory>
@@ -23,31 +24,6 @@ constexpr bool isBlankByte(char c)
     const auto b = static_cast<unsigned char>(c);
     return b >= 1 && b <= 32;
 }
-
-// Which characters make words: the highlighter's identifier bytes and, beyond ASCII in a
-// multi-byte encoding, letters, digits and marks. Positions step by whole characters.
-class TWordChars
-{
-public:
-    TWordChars(const TSynIdentChars& ident, const TTextCodec& codec)
-        : m_ident(ident), m_codec(codec)
-    {
-    }
-    // Whether the character that starts at text[pos] (pos inside the text) is part of a word.
-    bool IsWordAt(std::string_view text, std::size_t pos) const;
-    std::size_t Next(std::string_view text, std::size_t pos) const
-    {
-        return m_codec.SingleByte() ? pos + 1 : m_codec.NextBoundary(text, pos);
-    }
-    std::size_t Prev(std::string_view text, std::size_t pos) const
-    {
-        return m_codec.SingleByte() ? pos - 1 : m_codec.PrevBoundary(text, pos);
-    }
-
-private:
-    TSynIdentChars m_ident;
-    TTextCodec m_codec;
-};
 
 // Changes made while it lives are one undo step, also when an error cuts the command short.
 class UndoBlock
@@ -184,8 +160,10 @@ struct TSynEdit::Impl final : TSynDocumentObserver
     std::string_view lineText(int line) const { return m_document->LineText(line); }
     int lineLength(int line) const { return static_cast<int>(lineText(line).size()); }
     TEditorState state() const { return {m_caret, m_anchor, m_movingEnd, m_selectionMode}; }
+    // The editor's words (see WordRules.h): the highlighter's identifier bytes, or the plain
+    // word bytes without one.
     TSynIdentChars identChars() const;
-    TWordChars wordChars() const { return TWordChars(identChars(), m_codec); }
+    words::TWordChars wordChars() const { return words::TWordChars(identChars(), m_codec); }
 
     // --- Caret, movement and view (SynEditCaret.cpp) ---
     TBufferCoord clampCaret(TBufferCoord pos) const;

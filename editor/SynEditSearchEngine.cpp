@@ -3,7 +3,7 @@
 #include "SynEditSearchEngine.h"
 
 #include "CodePage.h"
-#include "UnicodeTables.h"
+#include "WordRules.h"
 
 #include <cstring>
 
@@ -44,26 +44,17 @@ void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool w
     m_enderCount = enders <= 2 ? enders : 0;
 }
 
-bool TSynEditSearch::isWordCharacterAt(std::string_view line, std::size_t pos) const
-{
-    const auto byte = static_cast<unsigned char>(line[pos]);
-    if (m_codec.SingleByte() || byte < 0x80)
-        return codepage::IsAlphaNumeric(byte);
-    const TDecodedChar ch = m_codec.Decode(line, pos);
-    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
-}
-
 bool TSynEditSearch::isWholeWord(std::string_view line, std::size_t pos) const
 {
     const std::size_t after = pos + m_pattern.size();
     // One byte, one character: the bytes either side decide, without a call per occurrence.
     if (m_codec.SingleByte())
-        return (pos == 0 || !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[pos - 1]))) &&
+        return (pos == 0 || !words::IsSearchWordByte(static_cast<unsigned char>(line[pos - 1]))) &&
                (after >= line.size() ||
-                !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[after])));
-    if (pos > 0 && isWordCharacterAt(line, m_codec.PrevBoundary(line, pos)))
+                !words::IsSearchWordByte(static_cast<unsigned char>(line[after])));
+    if (pos > 0 && words::IsSearchWordAt(m_codec, line, m_codec.PrevBoundary(line, pos)))
         return false;
-    return after >= line.size() || !isWordCharacterAt(line, after);
+    return after >= line.size() || !words::IsSearchWordAt(m_codec, line, after);
 }
 
 bool TSynEditSearch::onBoundaries(std::string_view line, std::size_t pos) const

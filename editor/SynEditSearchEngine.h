@@ -28,8 +28,9 @@ public:
     void FindAll(std::string_view line, std::vector<int>& starts) const;
 
 private:
+    // Whether the match at pos stands between characters that are no word characters for
+    // whole-word search (see WordRules.h).
     bool isWholeWord(std::string_view line, std::size_t pos) const;
-    bool isWordCharacterAt(std::string_view line, std::size_t pos) const;
     bool onBoundaries(std::string_view line, std::size_t pos) const;
 
     std::string m_pattern; // already mapped
