@@ -97,6 +97,13 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
             middle += replacement;
             pos = match.Start + match.Length;
         }
+        // The undo step keeps the caret and selection from before its first change: the caret
+        // then stands at the first occurrence the run replaced, so that undoing it shows where
+        // the text changed back.
+        if (count == 0) {
+            m_caret = {(backwards ? m_matches.back().Start : first) + 1, line};
+            collapseAtCaret();
+        }
         const TBufferCoord end =
             editText({first + 1, line}, {pos + 1, line}, middle, TSynChangeReason::crReplace);
         const int taken = static_cast<int>(m_matches.size());
