@@ -244,6 +244,10 @@ template <class Found> void TSynEditSearch::scanFolded(std::string_view line, Fo
         found(begin, end - begin);
         return true;
     });
+    // The copy of a very long line is not kept for the lines after it.
+    constexpr std::size_t kKept = std::size_t{1} << 20;
+    if (folded.capacity() > kKept)
+        std::string().swap(folded);
 }
 
 template <class Found> void TSynEditSearch::findAll(std::string_view line, Found&& found) const
