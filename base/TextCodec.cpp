@@ -69,7 +69,9 @@ TDecodedChar invalidByte(unsigned char byte)
     return {byte, 1, 3, false, true};
 }
 
-TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
+} // namespace
+
+TDecodedChar DecodeUtf8CodePoint(std::string_view text, std::size_t pos)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
     const std::size_t available = text.size() - pos;
@@ -101,6 +103,18 @@ TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
     if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
         (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return invalidByte(lead);
+    return {cp, length, 1, true, false};
+}
+
+namespace {
+
+TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
+{
+    const TDecodedChar ch = DecodeUtf8CodePoint(text, pos);
+    if (!ch.Valid || ch.CodePoint < 0x80)
+        return ch;
+    const char32_t cp = ch.CodePoint;
+    const int length = ch.Length;
     switch (unicode::WidthClass(cp)) {
     case unicode::TCharWidth::Wide:
         return {cp, length, 2, true, false};

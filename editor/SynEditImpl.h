@@ -74,7 +74,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     TSynEditKeyStrokes m_keystrokes;
     IClipboard* m_clipboard = nullptr;
     TSynEditSearch m_search;
-    std::vector<int> m_matchStarts; // reused by search so a line costs no allocation
+    std::vector<TSearchMatch> m_matches; // reused by search so a line costs no allocation
 
     TTextCodec m_codec;
     TSynEditorOptions m_options = kDefaultEditorOptions;
