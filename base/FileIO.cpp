@@ -5,12 +5,15 @@
 #include "LargeBuffer.h"
 #include "SynEditError.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,6 +276,151 @@ FileBytes ReadWholeFile(const std::string& fileName)
     if (!readToEnd(fd, static_cast<std::size_t>(st.st_size), bytes))
         fail(kStreamReadError);
     return bytes;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+
+TFileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TFileKind::Regular;
+    if (S_ISDIR(mode))
+        return TFileKind::Folder;
+    return TFileKind::Other;
+}
+
+} // namespace
+
+bool ReadFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id)
+{
+    entries.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    DIR* dir = ::fdopendir(fd); // owns fd from here on
+    if (dir == nullptr) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        TFileKind kind = TFileKind::Broken;
+        switch (entry->d_type) {
+        case DT_REG:
+            kind = TFileKind::Regular;
+            break;
+        case DT_DIR:
+            kind = TFileKind::Folder;
+            break;
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            kind = TFileKind::Other;
+            break;
+        default: // a link, or a file system that does not say: ask, following links
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0)
+                kind = kindOf(st.st_mode);
+            break;
+        }
+        entries.push_back({std::string(name), kind});
+    }
+    ::closedir(dir);
+    if (!ok) {
+        entries.clear();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TFolderEntry& a, const TFolderEntry& b) { return a.Name < b.Name; });
+    return true;
+}
+
+void TFileReader::reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    // Grown in steps, so that files of slowly rising sizes do not each allocate.
+    capacity = std::max(capacity, m_capacity + m_capacity / 2);
+    m_data.reset();
+    m_capacity = 0;
+    m_data = std::make_unique_for_overwrite<char[]>(capacity);
+    m_capacity = capacity;
+}
+
+TReadOutcome TFileReader::Read(const std::string& fileName, std::size_t maxSize)
+{
+    m_size = 0;
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENXIO ? TReadOutcome::NotRegular : TReadOutcome::Unreadable;
+    FdGuard guard(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return TReadOutcome::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return TReadOutcome::NotRegular;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size > maxSize)
+        return TReadOutcome::TooLarge;
+    // One byte more than the size, so that the end shows as a read of zero bytes; a file that
+    // grows while it is read is taken up to one byte beyond the limit, and then refused.
+    const std::size_t ceiling = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
+    reserve(size + 1);
+    for (;;) {
+        if (m_size == m_capacity) {
+            if (m_size >= ceiling) {
+                m_size = 0;
+                return TReadOutcome::TooLarge;
+            }
+            const std::size_t grown = std::min(std::max(m_capacity * 2, kMinReadBuffer), ceiling);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), m_data.get(), m_size);
+            m_data = std::move(larger);
+            m_capacity = grown;
+        }
+        const ssize_t n = ::read(fd, m_data.get() + m_size, m_capacity - m_size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            m_size = 0;
+            return TReadOutcome::Unreadable;
+        }
+        if (n == 0)
+            break;
+        m_size += static_cast<std::size_t>(n);
+    }
+    if (m_size > maxSize) {
+        m_size = 0;
+        return TReadOutcome::TooLarge;
+    }
+    return TReadOutcome::Read;
 }
 
 std::string ReadFileText(const std::string& fileName)
