@@ -21,6 +21,8 @@ public:
                     const TTextCodec& codec = TTextCodec());
     const std::string& Pattern() const { return m_pattern; }
     int PatternLength() const { return static_cast<int>(m_pattern.size()); }
+    // What a byte of the text is compared as: itself, or its lower case without match case.
+    unsigned char Fold(unsigned char byte) const { return m_map[byte]; }
     // Replaces `starts` with the 0-based starts of the occurrences in line, found from left to
     // right without overlap: after an accepted occurrence the scan goes on after its last byte.
     // With whole word, an occurrence counts only when the characters around it are not letters

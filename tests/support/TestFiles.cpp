@@ -6,6 +6,10 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace testfiles {
 
 namespace fs = std::filesystem;
@@ -32,6 +36,45 @@ std::vector<std::string> TempDir::entries() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+// The capabilities that override read, write and search rights on files and folders.
+constexpr unsigned kOverrideRights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+bool setCapabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+PermissionsBind::PermissionsBind()
+{
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data))
+        return;
+    const unsigned held = data[0].effective & kOverrideRights;
+    data[0].effective &= ~kOverrideRights;
+    if (held != 0 && setCapabilities(data))
+        m_dropped = held;
+}
+
+PermissionsBind::~PermissionsBind()
+{
+    __user_cap_data_struct data[2]{};
+    if (m_dropped == 0 || !capabilities(data))
+        return;
+    data[0].effective |= m_dropped;
+    setCapabilities(data);
 }
 
 std::string ReadBytes(const std::string& path)

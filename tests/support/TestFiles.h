@@ -26,6 +26,22 @@ private:
     std::string m_path;
 };
 
+// While it lives, file permissions bind the calling thread and the threads it starts, also under
+// root: the capabilities that let root read and enter anything leave the thread's effective set,
+// and come back at the end. A test checks that a file it locked really cannot be opened before
+// relying on it.
+class PermissionsBind
+{
+public:
+    PermissionsBind();
+    ~PermissionsBind();
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    unsigned m_dropped = 0; // the capabilities taken away, to give back
+};
+
 // The whole file; throws std::runtime_error when it cannot be read.
 std::string ReadBytes(const std::string& path);
 // Replaces the file with exactly these bytes; throws std::runtime_error on failure.
