@@ -85,6 +85,45 @@ const char* afterBreak(const char* p, const char* end)
     return *p == '\r' && p + 1 < end && p[1] == '\n' ? p + 2 : p + 1;
 }
 
+// The lines that end in [from, to), which holds no part of a CR LF whose LF lies beyond it: LF,
+// a lone CR and CR LF each end one. Sixteen bytes at a time where the CPU allows, since it runs
+// over every byte before an occurrence.
+int countLineBreaks(const char* from, const char* to)
+{
+    int count = 0;
+    const char* p = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (to - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        auto lfs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        if ((crs | lfs) != 0) {
+            // A CR counts unless an LF follows it, which the LF's count covers.
+            if (p + 16 < to && p[16] == '\n')
+                lfs |= 1u << 16;
+            count += __builtin_popcount(lfs & 0xFFFFu) + __builtin_popcount(crs & ~(lfs >> 1));
+        }
+        p += 16;
+    }
+#endif
+    for (; p < to; ++p) {
+        if (*p == '\n' || (*p == '\r' && !(p + 1 < to && p[1] == '\n')))
+            ++count;
+    }
+    return count;
+}
+
+// The start of the line that holds `at`, looking back no further than `from`, a line's start.
+const char* startOfLine(const char* from, const char* at)
+{
+    const char* p = at;
+    while (p > from && p[-1] != '\n' && p[-1] != '\r')
+        --p;
+    return p;
+}
+
 std::string joined(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && folder.back() == '/')
@@ -263,23 +302,21 @@ std::int64_t TFindInFilesSearch::Search(std::string_view bytes, TTextEncoding en
     const int length = prepared->Search.PatternLength();
     const char* const end = bytes.data() + bytes.size();
     int line = 1;
-    const char* lineStart = bytes.data();
-    const char* scanned = lineStart; // no line break lies in [lineStart, scanned)
+    const char* lineStart = bytes.data(); // of the line `line`
+    const char* next = lineStart;         // where the filter goes on
     std::int64_t found = 0;
     std::int64_t room = std::max<std::int64_t>(maxListed, 0);
     while (true) {
-        const char* const candidate =
-            prepared->Filter ? prepared->Filter->Next(scanned, end) : scanned;
+        const char* const candidate = prepared->Filter ? prepared->Filter->Next(next, end) : next;
         if (candidate == end)
             break;
-        for (const char* p = FindLineBreak(scanned, candidate); p < candidate;
-             p = FindLineBreak(scanned, candidate)) {
-            lineStart = scanned = afterBreak(p, end);
-            ++line;
-        }
-        // The LF of a CR LF: a probe may stand on a break, but no occurrence starts on one.
-        if (scanned > candidate)
+        // A probe may stand on a line break, but no occurrence starts on one.
+        if (*candidate == '\r' || *candidate == '\n') {
+            next = candidate + 1;
             continue;
+        }
+        line += countLineBreaks(lineStart, candidate);
+        lineStart = startOfLine(lineStart, candidate);
         const char* const lineEnd = FindLineBreak(candidate, end);
         const std::string_view whole(lineStart, static_cast<std::size_t>(lineEnd - lineStart));
         prepared->Search.FindAll(whole, m_starts);
@@ -306,7 +343,7 @@ std::int64_t TFindInFilesSearch::Search(std::string_view bytes, TTextEncoding en
         }
         if (lineEnd == end)
             break;
-        lineStart = scanned = afterBreak(lineEnd, end);
+        lineStart = next = afterBreak(lineEnd, end);
         ++line;
     }
     return found;

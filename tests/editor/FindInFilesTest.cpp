@@ -238,7 +238,8 @@ TEST(FindInFiles, AgreesWithTheEditorsSearchLineByLine)
     std::mt19937 rng(11);
     for (int round = 0; round < 4000; ++round) {
         std::string text;
-        const int count = static_cast<int>(rng() % 40);
+        // Now and then a long text, for the blocks of sixteen bytes.
+        const int count = static_cast<int>(rng() % (round % 8 == 0 ? 400 : 40));
         for (int i = 0; i < count; ++i)
             text += pieces[rng() % pieces.size()];
         const std::string& pattern = patterns[rng() % patterns.size()];
