@@ -1,6 +1,7 @@
 // The one file layer: every read and write of a file in the program (documents, word lists,
 // API scripts, the lists jass-wordlists writes, recovery copies) comes here. Reading takes whole
-// regular files; writing never destroys the old file on failure.
+// regular files; writing never destroys the old file on failure. File names are UTF-8 on every
+// system (on Linux, any bytes); the system's own calls are made in Platform*.cpp only.
 #pragma once
 
 #include <compare>
@@ -20,6 +21,10 @@ inline constexpr std::string_view kCannotOpenFile = "Cannot open file %s";
 inline constexpr std::string_view kStreamReadError = "Stream read error";
 inline constexpr std::string_view kCannotCreateFile = "Cannot create file %s";
 inline constexpr std::string_view kStreamWriteError = "Stream write error";
+inline constexpr std::string_view kCannotCreateFolder = "Cannot create folder %s";
+
+// A file open in the system: a descriptor, or a handle.
+using NativeFile = std::intptr_t;
 
 struct FileBytes
 {
@@ -98,7 +103,7 @@ private:
 class FileWriter
 {
 public:
-    explicit FileWriter(int fd);
+    explicit FileWriter(NativeFile file);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -122,7 +127,7 @@ private:
     static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
     void writeLarge(std::string_view bytes);
 
-    int m_fd;
+    NativeFile m_file;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_used = 0;
     std::size_t m_written = 0;
@@ -133,11 +138,13 @@ private:
 //
 // Where the new file can take the old one's owner, group and mode and the old file has no other
 // name, the bytes go into a new file beside it (following symlinks to the file they name),
-// flushed to disk, and Commit renames it over the old one. Otherwise (a folder that takes no new
-// file, a file of another owner or group, hard links) Commit writes into the file itself, after
-// reserving `size` bytes and with the old bytes kept to put back. Anything but a regular file is
-// refused. Throws ESynError "Cannot create file %s" or "Stream write error", or what `produce`
-// throws; a failure leaves the old file as it was and no temporary file behind.
+// flushed to disk, and Commit renames it over the old one (on Windows, ReplaceFileW keeps the old
+// file's attributes, rights and creation time). Otherwise (a folder that takes no new file, a file
+// of another owner or group, hard links) Commit writes into the file itself, after reserving
+// `size` bytes and with the old bytes kept to put back. Anything but a regular file is refused,
+// and so is a file nobody may write. Throws ESynError "Cannot create file %s" or "Stream write
+// error", or what `produce` throws; a failure leaves the old file as it was and no temporary file
+// behind.
 class TSafeFileWrite
 {
 public:
@@ -153,7 +160,8 @@ public:
 private:
     std::string m_fileName;
     std::string m_target;
-    std::string m_tempName; // empty when the file is written in place
+    std::string m_tempName;   // empty when the file is written in place
+    bool m_replacing = false; // the new file takes an old one's place
     std::size_t m_size = 0;
     std::function<void(FileWriter&)> m_produce;
     struct Identity;
@@ -165,5 +173,15 @@ private:
 void WriteFileSafely(const std::string& fileName, std::size_t size,
                      const std::function<void(FileWriter&)>& produce);
 void WriteFileSafely(const std::string& fileName, std::string_view bytes);
+
+// Creates the folder and the folders above it where missing. Throws ESynError "Cannot create
+// folder %s" when that fails or the name is not a folder.
+void CreateFolders(const std::string& folder);
+
+// The name of a file in a folder, joined with the system's separator.
+std::string PathInFolder(const std::string& folder, std::string_view name);
+
+// The last part of a path: the file's name without its folders.
+std::string_view FileNameOf(std::string_view path);
 
 } // namespace syn

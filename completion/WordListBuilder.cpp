@@ -9,9 +9,7 @@
 #include "SynEditError.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -232,17 +230,13 @@ std::vector<ApiScript> ReadApiScripts(const std::vector<std::string>& fileNames)
 
 void CreateFolder(const std::string& folder)
 {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error))
-        throw syn::ESynError(syn::FormatMessage(kCannotCreateFolder, folder));
+    syn::CreateFolders(folder);
 }
 
 std::vector<std::string> WriteWordLists(const std::string& folder, const WordLists& lists)
 {
-    const std::filesystem::path base(folder);
-    const std::string itemPath = (base / kItemListFile).string();
-    const std::string insertPath = (base / kInsertListFile).string();
+    const std::string itemPath = syn::PathInFolder(folder, kItemListFile);
+    const std::string insertPath = syn::PathInFolder(folder, kInsertListFile);
     syn::TSafeFileWrite itemFile(itemPath, lists.items.size(),
                                  [&](syn::FileWriter& writer) { writer.write(lists.items); });
     syn::TSafeFileWrite insertFile(insertPath, lists.inserts.size(),

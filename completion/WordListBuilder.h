@@ -3,6 +3,8 @@
 // editor's Tools menu both build their lists here, so they follow the same rules.
 #pragma once
 
+#include "FileIO.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace wordlists {
 
 inline constexpr const char* kItemListFile = "unitsItemList.txt";
 inline constexpr const char* kInsertListFile = "unitsInsertList.txt";
-inline constexpr std::string_view kCannotCreateFolder = "Cannot create folder %s";
+inline constexpr std::string_view kCannotCreateFolder = syn::kCannotCreateFolder;
 inline constexpr std::string_view kNoDeclarations =
     "No native, function, constant or type found; nothing written";
 

@@ -124,13 +124,6 @@ const char* startOfLine(const char* from, const char* at)
     return p;
 }
 
-std::string joined(const std::string& folder, const std::string& name)
-{
-    if (!folder.empty() && folder.back() == '/')
-        return folder + name;
-    return folder + '/' + name;
-}
-
 } // namespace
 
 bool FileNameFits(std::string_view name, std::string_view patterns)
@@ -418,7 +411,7 @@ TFindInFilesCounts FindInFiles(const TFindInFilesQuery& query, const TFindInFile
         const std::size_t firstSubfolder = pending.size();
         for (const TFolderEntry& entry : entries) {
             if (entry.Kind == TFileKind::Folder) {
-                pending.push_back(joined(folder, entry.Name));
+                pending.push_back(PathInFolder(folder, entry.Name));
                 continue;
             }
             if (!FileNameFits(entry.Name, query.Patterns))
@@ -427,7 +420,7 @@ TFindInFilesCounts FindInFiles(const TFindInFilesQuery& query, const TFindInFile
                 break;
             switch (entry.Kind) {
             case TFileKind::Regular:
-                searchFile(joined(folder, entry.Name));
+                searchFile(PathInFolder(folder, entry.Name));
                 break;
             case TFileKind::Other:
                 ++counts.NotRegular;

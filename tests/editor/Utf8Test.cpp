@@ -71,6 +71,12 @@ TEST(Utf8Caret, MovesOverWholeCharacters)
          "{Ctrl+Left}", "\xD0\x9F\xD1\x80\xD0\xB8 |\xD0\xBC\xD0\xB8\xD1\x80"},
         {"word right stops after guillemets", "|\xC2\xAB\xD0\xB0\xC2\xBB b", "{Ctrl+Right}",
          "\xC2\xAB|\xD0\xB0\xC2\xBB b"},
+        // Tab and Shift+Tab count characters: two wide ones and a blank are three, not five
+        // cells.
+        {"tab under wide characters", "\xE4\xB8\x96\xE7\x95\x8C x\n|y", "{Tab}",
+         "\xE4\xB8\x96\xE7\x95\x8C x\n   |y"},
+        {"shift+tab under wide characters", "\xE4\xB8\x96\xE7\x95\x8C x\n    |y", "{Shift+Tab}",
+         "\xE4\xB8\x96\xE7\x95\x8C x\n   |y"},
     });
 }
 

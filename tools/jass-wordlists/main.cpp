@@ -1,5 +1,6 @@
 // jass-wordlists: builds unitsItemList.txt and unitsInsertList.txt for the editor's completion
 // list from the user's own JASS API scripts (common.j, common.ai, Blizzard.j, ...).
+#include "CommandLine.h"
 #include "WordListBuilder.h"
 
 #include <iostream>
@@ -69,6 +70,10 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Names in UTF-8 on every system.
+    syn::Utf8CommandLine commandLine(argc, argv);
+    argc = commandLine.argc();
+    argv = commandLine.argv();
     try {
         const Options options = parseArguments(argc, argv);
         if (options.help) {
