@@ -10,6 +10,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace syn {
 namespace {
 
@@ -230,7 +234,19 @@ TUtf8Kind ClassifyUtf8(std::string_view bytes)
     bool multiByte = false;
     std::size_t pos = 0;
     while (pos < size) {
-        // Eight ASCII bytes at a time: most of a script is ASCII.
+        // Most of a script is ASCII: sixty-four bytes at a time where the CPU allows, else eight.
+#if defined(__SSE2__)
+        if (pos + 64 <= size) {
+            const auto* block = reinterpret_cast<const __m128i*>(p + pos);
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                             _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                pos += 64;
+                continue;
+            }
+        }
+#endif
         if (pos + 8 <= size) {
             std::uint64_t word = 0;
             std::memcpy(&word, p + pos, 8);
@@ -270,6 +286,14 @@ void TEncodingGuess::AddLine(std::string_view line)
         m_invalid = true;
         break;
     }
+}
+
+TTextEncoding TEncodingGuess::OfText(std::string_view text)
+{
+    if (text.starts_with(kUtf8ByteOrderMark))
+        return TTextEncoding::Utf8;
+    return ClassifyUtf8(text) == TUtf8Kind::MultiByte ? TTextEncoding::Utf8
+                                                      : TTextEncoding::Windows1252;
 }
 
 TTextEncoding TEncodingGuess::Result() const

@@ -88,6 +88,10 @@ public:
     void AddLine(std::string_view line);
     TTextEncoding Result() const;
 
+    // The same choice for a whole text at once: its lines end at LF, CR or CR LF, which no
+    // multi-byte character holds, so the text reads as UTF-8 exactly when each line does.
+    static TTextEncoding OfText(std::string_view text);
+
 private:
     bool m_first = true;
     bool m_byteOrderMark = false;

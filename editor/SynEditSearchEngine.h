@@ -35,6 +35,12 @@ public:
     // without match case, where a character may fold to one of another length (the Kelvin sign
     // finds k): FindAll's matches carry their own lengths.
     int PatternLength() const { return static_cast<int>(m_pattern.size()); }
+    // What a byte of the text is compared as in its own bytes: itself, or its lower case without
+    // match case. Lines that FoldsLines() folds first are not compared byte by byte.
+    unsigned char Fold(unsigned char byte) const { return m_map[byte]; }
+    // Whether lines beyond ASCII are folded character by character before they are compared, so
+    // that an occurrence need not hold the pattern's bytes (UTF-8 without match case).
+    bool FoldsLines() const { return m_foldLines; }
     // Replaces `matches` with the occurrences in line, found from left to right without overlap:
     // after an accepted occurrence the scan goes on after its last byte. In a multi-byte
     // encoding an occurrence starts and ends on character boundaries.
