@@ -52,7 +52,7 @@ struct TSynEdit::Impl final : TSynDocumentObserver
     TSynEditKeyStrokes m_keystrokes;
     IClipboard* m_clipboard = nullptr;
     TSynEditSearch m_search;
-    std::vector<int> m_matchStarts; // reused by search so a line costs no allocation
+    std::vector<TSearchMatch> m_matches; // reused by search so a line costs no allocation
 
     TSynEditorOptions m_options = kDefaultEditorOptions;
     bool m_readOnly = false;

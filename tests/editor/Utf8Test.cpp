@@ -370,9 +370,9 @@ TEST(Encodings, ReplaceAllAndUndoInBothEncodings)
         // Windows-1252 folds its own accented letters.
         {"windows-1252 folds accents", TTextEncoding::Windows1252, "caf\xE9 CAF\xC9 cafe",
          "caf\xE9", "bar", 0, "bar bar cafe", 2},
-        // UTF-8 folds ASCII only: the lower-case Cyrillic word stays.
-        {"UTF-8 folds ASCII only", TTextEncoding::Utf8, privet + " " + privetLower + " X x",
-         privet + " ", "Hi ", 0, "Hi " + privetLower + " X x", 1},
+        // UTF-8 folds by Unicode: the lower-case Cyrillic word is found too.
+        {"UTF-8 folds Cyrillic", TTextEncoding::Utf8, privet + " " + privetLower + " X x",
+         privet + " ", "Hi ", 0, "Hi Hi X x", 2},
         {"UTF-8 ASCII letters fold", TTextEncoding::Utf8, privet + " X x", "x", "\xE2\x82\xAC", 0,
          privet + " \xE2\x82\xAC \xE2\x82\xAC", 2},
         // К is D0 9A and Њ is D0 8A: the code page's folding of 8A to 9A must not join them.
