@@ -34,19 +34,6 @@ private:
 
 } // namespace
 
-TFileStamp TFileStamp::Of(const std::string& fileName)
-{
-    TFileStamp stamp;
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-    if (error || !std::filesystem::is_regular_file(status))
-        return stamp;
-    stamp.Size = std::filesystem::file_size(fileName, error);
-    stamp.Time = std::filesystem::last_write_time(fileName, error);
-    stamp.Exists = !error;
-    return stamp;
-}
-
 TDocument::TDocument(syn::TSynEdit& editor, ui::IFileDialogs& fileDialogs, ui::IMessageBoxes& boxes,
                      ui::TFileDialog& openDialog, ui::TFileDialog& saveDialog)
     : m_editor(editor), m_fileDialogs(fileDialogs), m_boxes(boxes), m_openDialog(openDialog),
@@ -85,7 +72,7 @@ void TDocument::New()
     m_editor.SetText("");
     m_editor.SetEncoding(syn::TTextEncoding::Windows1252);
     m_editor.Lines().MarkSaved();
-    m_diskStamp = {};
+    m_editor.Document().SetFileStamp({});
     m_askedStamp = {};
     RemoveRecoveryCopy();
     OnChanged();
@@ -106,7 +93,7 @@ void TDocument::Open(const std::string& fileName)
 
 void TDocument::loaded()
 {
-    m_diskStamp = TFileStamp::Of(m_fileName);
+    m_editor.Document().SetFileStamp(TFileStamp::Of(m_fileName));
     m_askedStamp = {};
     RemoveRecoveryCopy();
 }
@@ -178,7 +165,7 @@ bool TDocument::ChangedOnDisk() const
     if (m_fileName.empty())
         return false;
     const TFileStamp now = TFileStamp::Of(m_fileName);
-    return now.Exists && now != m_diskStamp;
+    return now.Exists && now != m_editor.Document().FileStamp();
 }
 
 void TDocument::CheckDisk()
@@ -187,7 +174,7 @@ void TDocument::CheckDisk()
         return;
     const TFileStamp now = TFileStamp::Of(m_fileName);
     // A removed file leaves nothing to reload; our own saves match the stamp they left.
-    if (!now.Exists || now == m_diskStamp || now == m_askedStamp)
+    if (!now.Exists || now == m_editor.Document().FileStamp() || now == m_askedStamp)
         return;
     m_askedStamp = now;
     if (m_editor.Modified())
@@ -262,7 +249,7 @@ void TDocument::Recover(const TRecoveryCopy& copy)
     m_editor.SetEncoding(m_editor.GuessEncoding());
 
     m_fileName = copy.FileName;
-    m_diskStamp = onDisk ? TFileStamp::Of(m_fileName) : TFileStamp{};
+    m_editor.Document().SetFileStamp(onDisk ? TFileStamp::Of(m_fileName) : TFileStamp{});
     m_askedStamp = {};
     m_copyPath = copy.Path;
     OnChanged();

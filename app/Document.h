@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FileDialogs.h"
+#include "FileStamp.h"
 #include "MessageBoxes.h"
 #include "Recovery.h"
 #include "Signal.h"
@@ -19,16 +20,9 @@
 
 namespace app {
 
-// What a file on disk looked like: another program's write changes its size or time.
-struct TFileStamp
-{
-    bool Exists = false;
-    std::uintmax_t Size = 0;
-    std::filesystem::file_time_type Time{};
-
-    static TFileStamp Of(const std::string& fileName);
-    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
-};
+// What a file on disk looked like; the stamp of the file the text was last loaded from or saved
+// to is the text's own (TSynDocument::FileStamp).
+using TFileStamp = syn::TFileStamp;
 
 class TDocument
 {
@@ -92,7 +86,6 @@ private:
     ui::TFileDialog& m_openDialog;
     ui::TFileDialog& m_saveDialog;
     std::string m_fileName;
-    TFileStamp m_diskStamp;  // the file as last loaded or saved
     TFileStamp m_askedStamp; // the last change the user was asked about
     bool m_checkingDisk = false;
     const TRecoveryStore* m_recovery = nullptr;

@@ -10,6 +10,7 @@
 #include "SynEditError.h"
 #include "SynEditKeyCmds.h"
 #include "SynEditView.h"
+#include "WordRules.h"
 #include "uMainStrings.h"
 
 #include <QMainWindow>
@@ -22,12 +23,6 @@ namespace app {
 namespace {
 
 constexpr std::size_t kBackStackDepth = 32;
-
-bool isNameByte(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_';
-}
 
 QString fromBytes(std::string_view text)
 {
@@ -70,7 +65,8 @@ std::optional<LexicalCall> CallAtCaret(std::string_view line, int caretColumn)
             while (nameEnd > 0 && line[nameEnd - 1] == ' ')
                 --nameEnd;
             std::size_t nameStart = nameEnd;
-            while (nameStart > 0 && isNameByte(line[nameStart - 1]))
+            while (nameStart > 0 &&
+                   syn::words::IsNameByte(static_cast<unsigned char>(line[nameStart - 1])))
                 --nameStart;
             frames.push_back({std::string(line.substr(nameStart, nameEnd - nameStart)), 0,
                               static_cast<int>(i) + 1});

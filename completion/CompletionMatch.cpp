@@ -1,7 +1,7 @@
 // Word boundaries and prefix matching for the completion list.
 #include "CompletionMatch.h"
 
-#include "CompletionStrings.h"
+#include "WordRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,12 +12,6 @@
 namespace syn {
 
 namespace {
-
-constexpr bool endsWord(unsigned char c)
-{
-    return c <= 0x20 ||
-           completion::kEndOfTokenChr.find(static_cast<char>(c)) != std::string_view::npos;
-}
 
 constexpr unsigned char foldAscii(unsigned char c)
 {
@@ -33,7 +27,7 @@ std::string_view WordLeftOfCaret(std::string_view line, int caretX)
         return {};
     auto k = static_cast<std::size_t>(left);
     const std::size_t end = k;
-    while (k > 0 && !endsWord(static_cast<unsigned char>(line[k - 1])))
+    while (k > 0 && !words::EndsCompletionWord(static_cast<unsigned char>(line[k - 1])))
         --k;
     return line.substr(k, end - k);
 }

@@ -9,8 +9,7 @@ namespace syn::completion {
 inline constexpr std::string_view kInsertListFile = "unitsInsertList.txt";
 inline constexpr std::string_view kItemListFile = "unitsItemList.txt";
 
-// Characters that end the word left of the caret, besides the space and the control characters.
-inline constexpr std::string_view kEndOfTokenChr = "()[].";
+// The characters that end the word left of the caret are one of the word rules (WordRules.h).
 // Its drawn width is the width of a formatted entry's first column.
 inline constexpr std::string_view kBiggestWord = "PopLastCommand";
 

@@ -2,8 +2,6 @@
 // the public operations that hand over to the areas in the other files.
 #include "SynEditImpl.h"
 
-#include "LineCutter.h"
-
 #include <algorithm>
 #include <exception>
 
@@ -12,66 +10,65 @@ namespace syn {
 // ---------------------------------------------------------------------------------------------
 // Impl: life, notifications
 
-TSynEdit::Impl::Impl(TSynEdit& owner) : m_owner(owner)
+TSynEdit::Impl::Impl(TSynEdit& owner, std::shared_ptr<TSynDocument> document)
+    : m_owner(owner), m_document(std::move(document)), m_lines(m_document->Lines()),
+      m_codec(m_document->Codec())
 {
     m_keystrokes.ResetDefaults();
-    m_lines.SetMaxUndo(kMaxUndo);
-    m_lines.AddObserver(this);
+    m_document->AddObserver(this);
 }
 
 TSynEdit::Impl::~Impl()
 {
-    m_lines.RemoveObserver(this);
-    if (m_highlighter)
-        m_highlighter->UnhookAttrChangeEvent(this);
+    m_document->RemoveObserver(this);
 }
 
 TSynEdit::Impl::Scope::Scope(Impl& d) : m_d(d)
 {
-    m_d.enterScope();
+    ++m_d.m_commandDepth;
+    ++m_d.m_scopeDepth;
+    m_d.m_document->BeginEdit();
 }
 
 TSynEdit::Impl::Scope::~Scope() noexcept(false)
 {
-    m_d.leaveScope(true);
-}
-
-void TSynEdit::Impl::enterScope()
-{
-    if (m_scopeDepth++ == 0)
-        m_snapshot = {m_caret,    m_anchor,     m_movingEnd,    m_topLine,
-                      m_leftChar, m_insertMode, m_selectionMode};
-}
-
-void TSynEdit::Impl::leaveScope(bool mayThrow)
-{
-    if (--m_scopeDepth != 0)
-        return;
+    --m_d.m_commandDepth;
+    --m_d.m_scopeDepth;
+    // Ending the document's edit scans the lines it put off and lets every view, this one
+    // included, show what changed; the scan's error is the command's.
     if (std::uncaught_exceptions() == 0) {
-        if (mayThrow) {
-            // The command's error is the rescan's; the view still learns what changed.
-            try {
-                flushRescan();
-            } catch (...) {
-                flush();
-                throw;
-            }
-        } else {
-            // Closed by a guard's destructor, which cannot pass an error on: lines whose rescan
-            // failed stay pending for the next command.
-            try {
-                flushRescan();
-            } catch (...) {
-            }
+        try {
+            m_d.m_document->EndEdit();
+        } catch (...) {
+            m_d.flushIfIdle();
+            throw;
         }
-        flush();
+        m_d.flushIfIdle();
         return;
     }
     // A command cut short by an error still shows what it changed; a failure to notify now
     // must not end the program while the first error unwinds.
     try {
-        flushRescan();
+        m_d.m_document->EndEdit();
     } catch (...) {
+    }
+    m_d.flushIfIdle();
+}
+
+void TSynEdit::Impl::leaveScope()
+{
+    // Within an edit (this view's command or another's), the edit's end tells.
+    if (--m_scopeDepth == 0 && !m_document->EditOpen())
+        flushIfIdle();
+}
+
+void TSynEdit::Impl::flushIfIdle()
+{
+    if (m_scopeDepth != 0)
+        return;
+    if (std::uncaught_exceptions() == 0) {
+        flush();
+        return;
     }
     try {
         flush();
@@ -138,46 +135,57 @@ void TSynEdit::Impl::flush()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Impl: what the line list and the highlighter tell the editor
+// Impl: what the document tells its views
 
-void TSynEdit::Impl::LinesCleared()
+namespace {
+
+// Where a position lands once the bytes [from, oldEnd) have become [from, newEnd): before the
+// edit it stays, inside the replaced bytes it goes to their start, and from their end on
+// (text inserted where it stands included) it moves with the text after them.
+TBufferCoord follow(TBufferCoord p, TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd)
 {
-    m_rescanLines.clear();
-    m_checkpoints.clear();
-    textReplaced();
+    if (p < from)
+        return p;
+    if (p < oldEnd)
+        return from;
+    if (p.Line == oldEnd.Line)
+        return {newEnd.Char + (p.Char - oldEnd.Char), newEnd.Line};
+    return {p.Char, p.Line + (newEnd.Line - oldEnd.Line)};
 }
 
-void TSynEdit::Impl::textReplaced()
+} // namespace
+
+void TSynEdit::Impl::TextReplaced()
 {
     m_caret = m_anchor = m_movingEnd = TBufferCoord{};
     m_topLine = m_leftChar = 1;
     m_bookmarks.fill(std::nullopt);
-    m_decorations.Clear();
     m_pendingStatus |= scText | scModified;
     invalidateAll();
 }
 
+void TSynEdit::Impl::SpanReplaced(TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd)
+{
+    // This view's own edits place its caret themselves; another's moves the text under the
+    // caret, the selection and the top line, and they go with it.
+    if (!foreign())
+        return;
+    for (TBufferCoord* p : {&m_caret, &m_anchor, &m_movingEnd})
+        *p = clampCaret(follow(*p, from, oldEnd, newEnd));
+    m_topLine = std::clamp(follow({1, m_topLine}, from, oldEnd, newEnd).Line, 1, maxTopLine());
+}
+
 void TSynEdit::Impl::LinesInserted(int index, int count)
 {
-    if (count <= 0)
-        return;
-    flushRescan();
-    m_checkpoints.clear();
     for (auto& mark : m_bookmarks)
         if (mark && mark->Line - 1 >= index)
             mark->Line += count;
-    m_decorations.LinesInserted(index + 1, count);
-    rescan(index, index + count - 1);
     m_pendingStatus |= scText | scModified;
     invalidateAll();
 }
 
 void TSynEdit::Impl::LinesDeleted(int index, int count)
 {
-    if (count <= 0)
-        return;
-    flushRescan();
-    m_checkpoints.clear();
     for (auto& mark : m_bookmarks) {
         if (!mark || mark->Line - 1 < index)
             continue;
@@ -186,32 +194,17 @@ void TSynEdit::Impl::LinesDeleted(int index, int count)
         else
             mark->Line -= count;
     }
-    m_decorations.LinesDeleted(index + 1, count);
     // Positions that pointed into the removed lines now point at the nearest line left.
     const int last = lastLine();
     for (TBufferCoord* p : {&m_caret, &m_anchor, &m_movingEnd})
         p->Line = std::min(p->Line, last);
     m_topLine = std::min(m_topLine, maxTopLine());
-    if (index < lineCount())
-        rescan(index, index - 1);
     m_pendingStatus |= scText | scModified;
     invalidateAll();
 }
 
 void TSynEdit::Impl::LinesChanged(int index, int count)
 {
-    if (count <= 0)
-        return;
-    if (!m_checkpoints.empty())
-        for (int i = index; i < index + count; ++i)
-            dropCheckpoints(i);
-    m_editedLine = -1;
-    if ((m_updateCount > 0 || !m_rescanLines.empty()) && m_highlighter) {
-        for (int i = index; i < index + count; ++i)
-            m_rescanLines.push_back(i);
-    } else {
-        rescan(index, index + count - 1);
-    }
     m_pendingStatus |= scText | scModified;
     invalidateLines(index + 1, index + count);
 }
@@ -228,186 +221,32 @@ void TSynEdit::Impl::UpdateEnded()
         return;
     --m_updateCount;
     invalidateAll();
-    leaveScope(false);
+    leaveScope();
 }
 
-void TSynEdit::Impl::HighlighterAttrChanged()
+void TSynEdit::Impl::EncodingChanged()
+{
+    // The caret may now stand inside a character; every line looks different.
+    setCaret(m_caret, false);
+    collapseAtCaret();
+    m_pendingStatus |= scEncoding;
+    invalidateAll();
+}
+
+void TSynEdit::Impl::LookChanged()
 {
     // A bold or italic attribute changes the character cells: the view measures and repaints.
-    auto sc = scope();
     invalidateAll();
 }
 
-// ---------------------------------------------------------------------------------------------
-// Impl: highlighter driving
-
-void TSynEdit::Impl::setHighlighter(TSynCustomHighlighter* highlighter)
+void TSynEdit::Impl::DecorationsChanged(int first, int last)
 {
-    if (highlighter == m_highlighter)
-        return;
-    if (m_highlighter)
-        m_highlighter->UnhookAttrChangeEvent(this);
-    m_highlighter = highlighter;
-    m_rescanLines.clear();
-    m_checkpoints.clear();
-    if (m_highlighter) {
-        m_highlighter->HookAttrChangeEvent(this);
-        scanAll();
-    }
-    invalidateAll();
+    invalidateLines(first, last);
 }
 
-void TSynEdit::Impl::scanLine(int index)
+void TSynEdit::Impl::EditEnded()
 {
-    const std::string_view text = m_lines.Get(index);
-    if (text.size() >= kLongLine) {
-        scanLongLine(index, text);
-        return;
-    }
-    m_highlighter->StartLine(text, index);
-    m_highlighter->ScanToLineEnd();
-}
-
-void TSynEdit::Impl::scanLongLine(int index, std::string_view text)
-{
-    // The first entry marks the line's start and holds the range it starts in: checkpoints
-    // saved from another start range are void.
-    std::vector<TCheckpoint>& points = m_checkpoints[index];
-    const std::intptr_t startRange = m_highlighter->CurrentRange();
-    if (points.size() <= 1 || points.front().State.Range != startRange) {
-        points.clear();
-        TSynScanState start;
-        start.Range = startRange;
-        points.push_back({start, {}, false});
-        m_highlighter->StartLine(text, index);
-    } else {
-        TSynScanState resume = points.back().State;
-        resume.Line = text;
-        resume.LineIndex = index;
-        m_highlighter->RestoreScanState(resume);
-        m_highlighter->NextToken();
-    }
-    auto next = static_cast<std::size_t>(points.back().State.ScanPos) + kCheckpointBytes;
-    while (!m_highlighter->AtLineEnd()) {
-        if (static_cast<std::size_t>(m_highlighter->TokenStartIndex()) >= next) {
-            points.push_back({m_highlighter->SaveScanState(), {}, false});
-            next = static_cast<std::size_t>(points.back().State.ScanPos) + kCheckpointBytes;
-        }
-        m_highlighter->NextToken();
-    }
-}
-
-void TSynEdit::Impl::LineEdited(int index, std::size_t byteOffset)
-{
-    m_editedLine = index;
-    m_editedOffset = byteOffset;
-}
-
-void TSynEdit::Impl::dropCheckpoints(int index)
-{
-    const auto found = m_checkpoints.find(index);
-    if (found == m_checkpoints.end())
-        return;
-    std::vector<TCheckpoint>& points = found->second;
-    if (m_editedLine != index) {
-        m_checkpoints.erase(found);
-        return;
-    }
-    // A checkpoint stands after a token that ends at its ScanPos; a token's end may depend on
-    // a few bytes past it, so the edit must start that far behind.
-    constexpr std::size_t kLookahead = 8;
-    while (points.size() > 1 &&
-           static_cast<std::size_t>(points.back().State.ScanPos) + kLookahead > m_editedOffset)
-        points.pop_back();
-}
-
-void TSynEdit::Impl::scanAll()
-{
-    const TSynScanScope ownScan(*m_highlighter);
-    m_highlighter->ClearRange();
-    const int count = lineCount();
-    for (int i = 0; i < count; ++i) {
-        m_lines.SetRange(i, m_highlighter->CurrentRange());
-        scanLine(i);
-    }
-}
-
-int TSynEdit::Impl::rescan(int first, int lastForced)
-{
-    if (!m_highlighter || lineCount() == 0)
-        return 0;
-    const TSynScanScope ownScan(*m_highlighter);
-    const int count = lineCount();
-    first = std::clamp(first, 0, count - 1);
-    int i = 0;
-    if (first == 0) {
-        m_highlighter->ClearRange();
-        m_lines.SetRange(0, m_highlighter->CurrentRange());
-    } else {
-        i = first - 1;
-        m_highlighter->RestoreRange(m_lines.Range(i));
-    }
-    scanLine(i);
-    for (++i; i < count; ++i) {
-        const std::intptr_t range = m_highlighter->CurrentRange();
-        if (i > lastForced && range == m_lines.Range(i))
-            break;
-        m_lines.SetRange(i, range);
-        scanLine(i);
-    }
-    return i;
-}
-
-void TSynEdit::Impl::flushRescan()
-{
-    if (m_rescanLines.empty())
-        return;
-    std::vector<int> lines;
-    lines.swap(m_rescanLines);
-    // Replace All visits lines in order, its undo in reverse order.
-    if (std::is_sorted(lines.rbegin(), lines.rend()))
-        std::reverse(lines.begin(), lines.end());
-    else if (!std::is_sorted(lines.begin(), lines.end()))
-        std::sort(lines.begin(), lines.end());
-    if (!m_highlighter)
-        return;
-    const TSynScanScope ownScan(*m_highlighter);
-    const int count = lineCount();
-    int scanned = 0; // lines before it have their final ranges
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const int line = lines[k];
-        if (line < scanned || line >= count)
-            continue;
-        try {
-            scanned = rescanChanged(line, count);
-        } catch (...) {
-            // A failed scan leaves this line and those after it pending.
-            m_rescanLines.insert(m_rescanLines.begin(),
-                                 lines.begin() + static_cast<std::ptrdiff_t>(k), lines.end());
-            throw;
-        }
-    }
-}
-
-int TSynEdit::Impl::rescanChanged(int line, int count)
-{
-    // The stored start range of `line` is right: the line before it is unchanged, or was
-    // rescanned before it.
-    int i = line;
-    if (i == 0)
-        m_highlighter->ClearRange();
-    else
-        m_highlighter->RestoreRange(m_lines.Range(i));
-    m_lines.SetRange(i, m_highlighter->CurrentRange());
-    scanLine(i);
-    for (++i; i < count; ++i) {
-        const std::intptr_t range = m_highlighter->CurrentRange();
-        if (range == m_lines.Range(i))
-            break;
-        m_lines.SetRange(i, range);
-        scanLine(i);
-    }
-    return i;
+    flushIfIdle();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,8 +303,25 @@ std::string NormalizeLineBreaks(std::string_view text)
 // ---------------------------------------------------------------------------------------------
 // TSynEdit: public operations
 
-TSynEdit::TSynEdit() : m_impl(std::make_unique<Impl>(*this)) {}
+TSynEdit::TSynEdit() : TSynEdit(std::make_shared<TSynDocument>()) {}
+
+TSynEdit::TSynEdit(std::shared_ptr<TSynDocument> document)
+    : m_impl(std::make_unique<Impl>(*this, document ? std::move(document)
+                                                    : std::make_shared<TSynDocument>()))
+{
+}
+
 TSynEdit::~TSynEdit() = default;
+
+TSynDocument& TSynEdit::Document() const
+{
+    return *m_impl->m_document;
+}
+
+const std::shared_ptr<TSynDocument>& TSynEdit::SharedDocument() const
+{
+    return m_impl->m_document;
+}
 
 TSynEditStringList& TSynEdit::Lines()
 {
@@ -480,33 +336,24 @@ const TSynEditStringList& TSynEdit::Lines() const
 void TSynEdit::SetHighlighter(TSynCustomHighlighter* highlighter)
 {
     auto sc = m_impl->scope();
-    m_impl->setHighlighter(highlighter);
+    m_impl->m_document->SetHighlighter(highlighter);
 }
 
 TSynCustomHighlighter* TSynEdit::Highlighter() const
 {
-    return m_impl->m_highlighter;
+    return m_impl->highlighter();
 }
 
 void TSynEdit::SetText(std::string_view text)
 {
     auto sc = m_impl->scope();
-    // Emptying a list that holds no line clears nothing: the undo and redo histories, the
-    // selection and the caret stay as they are.
-    if (text.empty() && m_impl->m_lines.Count() == 0)
-        return;
-    m_impl->m_lines.SetText(text);
-    m_impl->m_lines.ClearUndo();
-    // The scan of the new lines (and a long line's checkpoints) stays.
-    m_impl->textReplaced();
+    m_impl->m_document->SetText(text);
 }
 
 void TSynEdit::ClearAll()
 {
     auto sc = m_impl->scope();
-    m_impl->m_lines.Clear();
-    m_impl->m_lines.ClearUndo();
-    m_impl->textReplaced();
+    m_impl->m_document->ClearAll();
 }
 
 const TTextCodec& TSynEdit::Codec() const
@@ -514,32 +361,11 @@ const TTextCodec& TSynEdit::Codec() const
     return m_impl->m_codec;
 }
 
-void TSynEdit::Impl::setEncoding(TTextEncoding encoding)
-{
-    if (encoding == m_codec.Encoding())
-        return;
-    m_codec.SetEncoding(encoding);
-    // Characters and cells of the long lines' checkpoints count differently now.
-    for (auto& [index, points] : m_checkpoints)
-        for (TCheckpoint& point : points)
-            point.Placed = false;
-    // The caret may now stand inside a character; every line looks different.
-    setCaret(m_caret, false);
-    collapseAtCaret();
-    m_pendingStatus |= scEncoding;
-    invalidateAll();
-}
-
 bool TSynEdit::Impl::acceptUnencodable()
 {
-    if (m_codec.Encoding() == TTextEncoding::Windows1252) {
-        bool ascii = true;
-        for (int i = 0; i < lineCount() && ascii; ++i)
-            ascii = ClassifyUtf8(m_lines.Get(i)) == TUtf8Kind::Ascii;
-        if (ascii) {
-            setEncoding(TTextEncoding::Utf8);
-            return true;
-        }
+    if (m_codec.Encoding() == TTextEncoding::Windows1252 && m_document->IsAscii()) {
+        m_document->SetEncoding(TTextEncoding::Utf8);
+        return true;
     }
     m_owner.OnTextRefused();
     return false;
@@ -548,15 +374,12 @@ bool TSynEdit::Impl::acceptUnencodable()
 void TSynEdit::SetEncoding(TTextEncoding encoding)
 {
     auto sc = m_impl->scope();
-    m_impl->setEncoding(encoding);
+    m_impl->m_document->SetEncoding(encoding);
 }
 
 TTextEncoding TSynEdit::GuessEncoding() const
 {
-    TEncodingGuess guess;
-    for (int i = 0; i < m_impl->lineCount(); ++i)
-        guess.AddLine(m_impl->m_lines.Get(i));
-    return guess.Result();
+    return m_impl->m_document->GuessEncoding();
 }
 
 bool TSynEdit::AcceptUnencodable()
@@ -638,14 +461,12 @@ void TSynEdit::SetClipboard(IClipboard* clipboard)
 void TSynEdit::SetDecorations(TSynDecorationLayer layer, std::vector<TSynDecoration> marks)
 {
     auto sc = m_impl->scope();
-    const auto [first, last] = m_impl->m_decorations.Set(layer, std::move(marks));
-    if (first != 0)
-        m_impl->invalidateLines(first, last);
+    m_impl->m_document->SetDecorations(layer, std::move(marks));
 }
 
 const TSynDecorations& TSynEdit::Decorations() const
 {
-    return m_impl->m_decorations;
+    return m_impl->m_document->Decorations();
 }
 
 void TSynEdit::InvalidateLines(int first, int last)
@@ -659,12 +480,12 @@ void TSynEdit::InvalidateLines(int first, int last)
 
 void TSynEdit::BeginUpdate()
 {
-    m_impl->UpdateBegun();
+    m_impl->m_lines.BeginUpdate();
 }
 
 void TSynEdit::EndUpdate()
 {
-    m_impl->UpdateEnded();
+    m_impl->m_lines.EndUpdate();
 }
 
 void TSynEdit::Undo()

@@ -1,9 +1,13 @@
-// TSynEdit: the editor's behaviour without a window. A view sets the geometry, feeds it keys,
-// mouse positions and commands, and paints what it holds.
+// TSynEdit: one view of a document, without a window: its caret, selection, scroll position and
+// bookmarks, its options and key map, and every editor command, which edits the document it
+// shows. A window sets the geometry, feeds it keys, mouse positions and commands, and paints what
+// it holds. Several views may show one document: an edit through one moves the others' caret,
+// selection and bookmarks with the text and repaints them; undo and marks are the document's.
 #pragma once
 
 #include "LineMap.h"
 #include "Signal.h"
+#include "SynDocument.h"
 #include "SynEditDecorations.h"
 #include "SynEditHighlighter.h"
 #include "SynEditKeyCmds.h"
@@ -80,22 +84,32 @@ using TKeyPressHandler = std::function<void(char& ch)>;
 class TSynEdit
 {
 public:
+    // A view of a document of its own.
     TSynEdit();
+    // A view of `document`, which it shares with the other views of it (a null one: a document
+    // of its own). The document lives as long as its last view or other holder.
+    explicit TSynEdit(std::shared_ptr<TSynDocument> document);
     ~TSynEdit();
     TSynEdit(const TSynEdit&) = delete;
     TSynEdit& operator=(const TSynEdit&) = delete;
 
-    // --- Text and highlighter ---
+    // --- The document shown ---
+    TSynDocument& Document() const;
+    // For another view of the same document.
+    const std::shared_ptr<TSynDocument>& SharedDocument() const;
+
+    // --- Text and highlighter (the document's) ---
     TSynEditStringList& Lines();
     const TSynEditStringList& Lines() const;
-    // Attaching scans every line in the calling order a highlighter expects; nullptr detaches.
+    // Attaching scans every line in the calling order a highlighter expects, once for every
+    // view of the document; nullptr detaches.
     void SetHighlighter(TSynCustomHighlighter* highlighter);
     TSynCustomHighlighter* Highlighter() const;
-    // Replaces the whole text (cut at CR LF, CR, LF); not undoable.
+    // Replaces the whole text (cut at CR LF, CR, LF); not undoable. Every view starts afresh.
     void SetText(std::string_view text);
     void ClearAll();
 
-    // --- How the bytes read as characters (the text itself never changes with it) ---
+    // --- How the bytes read as characters (the document's; the bytes never change with it) ---
     const TTextCodec& Codec() const;
     void SetEncoding(TTextEncoding encoding);
     // The encoding the text's bytes suggest (see TEncodingGuess), for a file just opened.
@@ -186,8 +200,8 @@ public:
     // The bookmark shown on a line, or -1.
     int BookMarkOnLine(int line) const;
 
-    // --- Decorations: marks over column spans, painted after the text ---
-    // Replaces one layer of marks and repaints the lines they were and are on.
+    // --- Decorations: marks over column spans, painted after the text (the document's) ---
+    // Replaces one layer of marks and repaints the lines they were and are on in every view.
     void SetDecorations(TSynDecorationLayer layer, std::vector<TSynDecoration> marks);
     const TSynDecorations& Decorations() const;
     // Repaints lines [first, last] (1-based); (0, 0) repaints everything.
@@ -213,6 +227,9 @@ public:
     // first byte (zeroing it consumes the character).
     void KeyPressText(std::string_view text);
 
+    // The undo history is the document's, whichever view made a change: this view's caret and
+    // selection go back to where the caret and selection of the view that made it stood, and
+    // the other views keep their place in the text, moving with it.
     void Undo();
     void Redo();
     void CutToClipboard();
@@ -225,7 +242,8 @@ public:
     // --- Search and replace: returns the number of matches acted on ---
     int SearchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
 
-    // Painting is suspended while > 0 (Replace All); ending repaints once.
+    // Painting is suspended while > 0 (Replace All), in every view of the document; ending
+    // repaints once.
     void BeginUpdate();
     void EndUpdate();
 

@@ -29,22 +29,22 @@ void TSynEdit::Impl::matchBracket()
     std::vector<std::pair<int, int>> skipped;
     auto loadSkipped = [&](int line) {
         skipped.clear();
-        if (!m_highlighter)
+        TSynCustomHighlighter* const scanner = highlighter();
+        if (!scanner)
             return;
-        TSynHighlighterAttributes* const comment = m_highlighter->AttributeForRole(0);
-        TSynHighlighterAttributes* const string = m_highlighter->AttributeForRole(3);
-        flushRescan();
-        const TSynScanScope ownScan(*m_highlighter);
-        m_highlighter->RestoreRange(m_lines.Range(line - 1));
-        m_highlighter->StartLine(lineText(line), line - 1);
-        while (!m_highlighter->AtLineEnd()) {
-            TSynHighlighterAttributes* const attr = m_highlighter->AttributeOfToken();
+        TSynHighlighterAttributes* const comment = scanner->AttributeForRole(0);
+        TSynHighlighterAttributes* const string = scanner->AttributeForRole(3);
+        m_document->FlushRescan();
+        const TSynScanScope ownScan(*scanner);
+        scanner->RestoreRange(m_lines.Range(line - 1));
+        scanner->StartLine(lineText(line), line - 1);
+        while (!scanner->AtLineEnd()) {
+            TSynHighlighterAttributes* const attr = scanner->AttributeOfToken();
             if (attr && (attr == comment || attr == string)) {
-                const int start = m_highlighter->TokenStartIndex();
-                skipped.emplace_back(start,
-                                     start + static_cast<int>(m_highlighter->TokenView().size()));
+                const int start = scanner->TokenStartIndex();
+                skipped.emplace_back(start, start + static_cast<int>(scanner->TokenView().size()));
             }
-            m_highlighter->NextToken();
+            scanner->NextToken();
         }
     };
     auto isSkipped = [&](int index) {

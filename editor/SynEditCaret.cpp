@@ -1,39 +1,15 @@
 // Caret movement, words, display columns and the view geometry in text units.
 #include "SynEditImpl.h"
 
-#include "CodePage.h"
-#include "UnicodeTables.h"
-
 #include <algorithm>
 
 namespace syn {
 
-std::string_view TSynEdit::Impl::lineText(int line) const
-{
-    if (line < 1 || line > lineCount())
-        return {};
-    return m_lines.Get(line - 1);
-}
-
 TSynIdentChars TSynEdit::Impl::identChars() const
 {
-    if (m_highlighter)
-        return m_highlighter->IdentifierCharSet();
-    // Without a highlighter a word is letters, digits and the underscore.
-    TSynIdentChars set;
-    for (int b = 0; b < 256; ++b)
-        set[static_cast<std::size_t>(b)] =
-            b == '_' || codepage::IsAlphaNumeric(static_cast<unsigned char>(b));
-    return set;
-}
-
-bool TWordChars::IsWordAt(std::string_view text, std::size_t pos) const
-{
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (m_codec.SingleByte() || byte < 0x80)
-        return m_ident[byte];
-    const TDecodedChar ch = m_codec.Decode(text, pos);
-    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
+    if (const TSynCustomHighlighter* scanner = highlighter())
+        return scanner->IdentifierCharSet();
+    return words::PlainWordBytes();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,7 +132,7 @@ void TSynEdit::Impl::scrollToMatch()
 
 TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
 {
-    const TWordChars words = wordChars();
+    const words::TWordChars words = wordChars();
     std::string_view text = lineText(pos.Line);
     const std::size_t len = text.size();
     if (pos.Char > static_cast<int>(len)) {
@@ -180,7 +156,7 @@ TBufferCoord TSynEdit::Impl::nextWordPos(TBufferCoord pos) const
 
 TBufferCoord TSynEdit::Impl::prevWordPos(TBufferCoord pos) const
 {
-    const TWordChars words = wordChars();
+    const words::TWordChars words = wordChars();
     int line = pos.Line;
     std::string_view text = lineText(line);
     auto i =
@@ -350,21 +326,7 @@ int TSynEdit::DisplayColumnToChar(int line, int displayColumn) const
 
 bool TSynEdit::LayoutResume(int line, int cell, TSynScanState& state, TLinePlace& place) const
 {
-    // A rescan still pending may move the checkpoints of the lines it reaches.
-    if (m_impl->m_highlighter == nullptr || !m_impl->m_rescanLines.empty())
-        return false;
-    // The line's start entry offers nothing; nor does a checkpoint inside a character (a
-    // token of the highlighter may end there), which is no place for the layout to start.
-    const Impl::TCheckpoint* point = m_impl->lastCheckpoint(
-        line, [cell](const TLinePlace& p) { return p.Cell <= cell; },
-        [](const Impl::TCheckpoint& p) {
-            return p.State.ScanPos > 0 && p.Place.Byte == static_cast<std::size_t>(p.State.ScanPos);
-        });
-    if (point == nullptr)
-        return false;
-    state = point->State;
-    place = point->Place;
-    return true;
+    return m_impl->m_document->LayoutResume(line, cell, state, place);
 }
 
 int TSynEdit::CharacterColumn(int line, int byteColumn) const

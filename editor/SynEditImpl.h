@@ -3,15 +3,17 @@
 #pragma once
 
 #include "LineMap.h"
+#include "SynDocument.h"
 #include "SynEdit.h"
 #include "SynEditSearchEngine.h"
 #include "TextCodec.h"
+#include "WordRules.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace syn {
@@ -22,31 +24,6 @@ constexpr bool isBlankByte(char c)
     const auto b = static_cast<unsigned char>(c);
     return b >= 1 && b <= 32;
 }
-
-// Which characters make words: the highlighter's identifier bytes and, beyond ASCII in a
-// multi-byte encoding, letters, digits and marks. Positions step by whole characters.
-class TWordChars
-{
-public:
-    TWordChars(const TSynIdentChars& ident, const TTextCodec& codec)
-        : m_ident(ident), m_codec(codec)
-    {
-    }
-    // Whether the character that starts at text[pos] (pos inside the text) is part of a word.
-    bool IsWordAt(std::string_view text, std::size_t pos) const;
-    std::size_t Next(std::string_view text, std::size_t pos) const
-    {
-        return m_codec.SingleByte() ? pos + 1 : m_codec.NextBoundary(text, pos);
-    }
-    std::size_t Prev(std::string_view text, std::size_t pos) const
-    {
-        return m_codec.SingleByte() ? pos - 1 : m_codec.PrevBoundary(text, pos);
-    }
-
-private:
-    TSynIdentChars m_ident;
-    TTextCodec m_codec;
-};
 
 // Changes made while it lives are one undo step, also when an error cuts the command short.
 class UndoBlock
@@ -61,30 +38,29 @@ private:
     TSynEditStringList& m_lines;
 };
 
-struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
+struct TSynEdit::Impl final : TSynDocumentObserver
 {
-    explicit Impl(TSynEdit& owner);
+    Impl(TSynEdit& owner, std::shared_ptr<TSynDocument> document);
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
     TSynEdit& m_owner;
-    TSynEditStringList m_lines;
-    TSynCustomHighlighter* m_highlighter = nullptr;
+    const std::shared_ptr<TSynDocument> m_document;
+    TSynEditStringList& m_lines; // the document's
+    const TTextCodec& m_codec;   // the document's
     TSynEditKeyStrokes m_keystrokes;
     IClipboard* m_clipboard = nullptr;
     TSynEditSearch m_search;
     std::vector<TSearchMatch> m_matches; // reused by search so a line costs no allocation
 
-    TTextCodec m_codec;
     TSynEditorOptions m_options = kDefaultEditorOptions;
     bool m_readOnly = false;
     bool m_insertMode = true;
     TSynSelectionMode m_selectionMode = smNormal;
-    static constexpr int kTabWidth = 4;
+    static constexpr int kTabWidth = TSynDocument::kTabWidth;
     static constexpr int kRightEdge = 80;
     static constexpr int kMaxLeftChar = 1024;
-    static constexpr int kMaxUndo = 1024;
 
     TBufferCoord m_caret;
     TBufferCoord m_anchor;    // where the selection was begun
@@ -96,12 +72,12 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     int m_charsInWindow = 80;
 
     std::array<std::optional<TBufferCoord>, 10> m_bookmarks;
-    TSynDecorations m_decorations;
 
     TSignal<std::uint16_t&, TShiftState> m_keyDownHandlers;
     TSignal<char&> m_keyPressHandlers;
 
-    // --- Notifications: gathered while a scope is open, sent once when the outermost closes. ---
+    // --- Notifications: gathered while a scope is open, sent once when the outermost closes,
+    // and what another view's edit changed here when that edit ends. ---
     struct Snapshot
     {
         TBufferCoord caret, anchor, movingEnd;
@@ -110,13 +86,16 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
         TSynSelectionMode mode = smNormal;
     };
     int m_scopeDepth = 0;
+    int m_commandDepth = 0; // this view's own operations in progress
     int m_updateCount = 0;
-    Snapshot m_snapshot;
+    Snapshot m_snapshot; // what the view was last told
     std::uint16_t m_pendingStatus = 0;
     bool m_invalidAll = false;
     int m_invalidFirst = 0; // 1-based, 0 = none pending
     int m_invalidLast = 0;
 
+    // One of this view's operations: the document's edit lasts as long, and the view learns
+    // what changed when it ends.
     class Scope
     {
     public:
@@ -131,85 +110,60 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     };
     Scope scope() { return Scope(*this); }
 
-    // Holds painting back until it ends, then repaints once, also when an error cuts the
-    // command short.
+    // Holds painting back in every view of the document until it ends, then repaints once,
+    // also when an error cuts the command short.
     class UpdateBlock
     {
     public:
-        explicit UpdateBlock(Impl& d) : m_d(d) { m_d.UpdateBegun(); }
-        ~UpdateBlock() { m_d.UpdateEnded(); }
+        explicit UpdateBlock(Impl& d) : m_lines(d.m_lines) { m_lines.BeginUpdate(); }
+        ~UpdateBlock() { m_lines.EndUpdate(); }
         UpdateBlock(const UpdateBlock&) = delete;
         UpdateBlock& operator=(const UpdateBlock&) = delete;
 
     private:
-        Impl& m_d;
+        TSynEditStringList& m_lines;
     };
-    void enterScope();
-    // mayThrow: closed where an error can reach the caller (not in a guard's destructor).
-    void leaveScope(bool mayThrow);
+    // A scope that is no command (an update): closing the outermost tells the view, or the end
+    // of the edit it belongs to does.
+    void enterScope() { ++m_scopeDepth; }
+    void leaveScope();
+    // Tells the view what changed since it was last told, unless a scope is still open; while
+    // an error unwinds, a failure to tell is dropped.
+    void flushIfIdle();
     void flush();
     void invalidateLines(int first, int last); // 1-based, inclusive
     void invalidateAll() { m_invalidAll = true; }
+    // Whether a change comes from elsewhere (another view, or the line list used directly):
+    // this view's own commands place its caret themselves.
+    bool foreign() const { return m_commandDepth == 0; }
 
-    // --- Line list observer and highlighter listener ---
-    void LinesCleared() override;
-    // A new text: the caret, the view, the bookmarks and the marks start afresh.
-    void textReplaced();
+    // --- What the document tells its views ---
+    // A new text: the caret, the view and the bookmarks start afresh.
+    void TextReplaced() override;
+    void SpanReplaced(TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd) override;
     void LinesInserted(int index, int count) override;
     void LinesDeleted(int index, int count) override;
     void LinesChanged(int index, int count) override;
-    void LineEdited(int index, std::size_t byteOffset) override;
     void UpdateBegun() override;
     void UpdateEnded() override;
-    void HighlighterAttrChanged() override;
+    void EncodingChanged() override;
+    void LookChanged() override;
+    void DecorationsChanged(int first, int last) override;
+    void EditEnded() override;
 
-    // --- Highlighter driving (SynEdit.cpp) ---
-    void setHighlighter(TSynCustomHighlighter* highlighter);
-    void scanAll();
-    // Rescans from the line before `first` (0-based); lines up to `lastForced` are always scanned,
-    // later ones until the stored start range equals the new one. Returns the first line left
-    // unscanned.
-    int rescan(int first, int lastForced);
-    void scanLine(int index);
-    // Lines changed while an update is open are rescanned once, when it ends (or before lines
-    // are inserted or deleted, or before anything reads a range): a compound change of many
-    // lines then scans each changed line once, and the lines between them not at all.
-    void flushRescan();
-    std::vector<int> m_rescanLines; // 0-based, in the order they changed
-    // Scan states at token boundaries about every kCheckpointBytes bytes of each line longer than
-    // kLongLine, saved by its last scan: a rescan after an edit resumes from the last one before
-    // the edit, so a keystroke near the end of a long line scans only its last stretch. Dropped
-    // when lines are inserted or deleted.
-    static constexpr std::size_t kLongLine = std::size_t{1} << 16;
-    static constexpr std::size_t kCheckpointBytes = std::size_t{1} << 14;
-    struct TCheckpoint
-    {
-        TSynScanState State;
-        // Where State.ScanPos stands in characters and cells, found when first asked: the
-        // caret, the selection and painting then walk from the nearest one instead of the
-        // line's start.
-        mutable TLinePlace Place;
-        mutable bool Placed = false;
-    };
-    std::unordered_map<int, std::vector<TCheckpoint>> m_checkpoints;
-    int m_editedLine = -1; // the line LineEdited named, until its LinesChanged
-    std::size_t m_editedOffset = 0;
-    void scanLongLine(int index, std::string_view text);
-    // Keeps the checkpoints of a changed line that stand before its edit (all go when the change
-    // came without an edit position).
-    void dropCheckpoints(int index);
-    // Rescans a changed line from its stored start range until the ranges settle after it;
-    // returns the first line left unscanned.
-    int rescanChanged(int line, int count);
+    TSynCustomHighlighter* highlighter() const { return m_document->Highlighter(); }
 
     // --- Text access (SynEditCaret.cpp) ---
     int lineCount() const { return m_lines.Count(); }
     int lastLine() const { return lineCount() > 0 ? lineCount() : 1; }
-    std::string_view lineText(int line) const; // 1-based; empty when the line does not exist
+    // 1-based; empty when the line does not exist.
+    std::string_view lineText(int line) const { return m_document->LineText(line); }
     int lineLength(int line) const { return static_cast<int>(lineText(line).size()); }
     TEditorState state() const { return {m_caret, m_anchor, m_movingEnd, m_selectionMode}; }
+    // The editor's words (see WordRules.h): the highlighter's identifier bytes, or the plain
+    // word bytes without one.
     TSynIdentChars identChars() const;
-    TWordChars wordChars() const { return TWordChars(identChars(), m_codec); }
+    words::TWordChars wordChars() const { return words::TWordChars(identChars(), m_codec); }
 
     // --- Caret, movement and view (SynEditCaret.cpp) ---
     TBufferCoord clampCaret(TBufferCoord pos) const;
@@ -217,68 +171,24 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // Moves the caret as a movement command does: collapses the selection or extends it.
     void moveCaretTo(TBufferCoord pos, bool extend);
     void collapseAtCaret();
-    // The line seen as bytes, characters and display cells.
-    TLineMap lineMap(int line) const { return TLineMap(lineText(line), m_codec, kTabWidth); }
+    // The line seen as bytes, characters and display cells; the conversions walk from the
+    // nearest place the document knows on a long line.
+    TLineMap lineMap(int line) const { return m_document->LineMap(line); }
     int charToDisplay(int line, int charIndex) const
     {
-        const TLinePlace from =
-            knownPlace(line, [offset = static_cast<std::size_t>(std::max(charIndex - 1, 0))](
-                                 const TLinePlace& p) { return p.Byte <= offset; });
-        return lineMap(line).CellOf(TByteColumn(charIndex), from).Value;
+        return m_document->CellOf(line, TByteColumn(charIndex)).Value;
     }
     int displayToChar(int line, int displayColumn) const
     {
-        const TLinePlace from =
-            knownPlace(line, [&](const TLinePlace& p) { return p.Cell <= displayColumn; });
-        return lineMap(line).ByteAtCell(TCellColumn(displayColumn), from).Value;
+        return m_document->ByteAtCell(line, TCellColumn(displayColumn)).Value;
     }
-    // Character columns and back, walked from the nearest checkpoint of a long line.
     TCharColumn charColumn(int line, TByteColumn byte) const
     {
-        if (m_codec.SingleByte())
-            return TCharColumn(byte.Value);
-        const auto offset = static_cast<std::size_t>(std::max(byte.Value - 1, 0));
-        return lineMap(line).CharOf(
-            byte, knownPlace(line, [offset](const TLinePlace& p) { return p.Byte <= offset; }));
+        return m_document->CharOf(line, byte);
     }
     TByteColumn byteOfChar(int line, TCharColumn ch) const
     {
-        if (m_codec.SingleByte())
-            return TByteColumn(ch.Value);
-        return lineMap(line).ByteOfChar(
-            ch, knownPlace(line, [ch](const TLinePlace& p) { return p.Char <= ch.Value; }));
-    }
-    // The last checkpoint of a long line whose place `before` accepts and that `usable` takes,
-    // or nullptr. Places are found in order, each walked from the one before it, and kept.
-    template <class Before, class Usable = bool (*)(const TCheckpoint&)>
-    const TCheckpoint* lastCheckpoint(
-        int line, Before before, Usable usable = [](const TCheckpoint&) { return true; }) const
-    {
-        if (m_checkpoints.empty() || lineLength(line) < static_cast<int>(kLongLine))
-            return nullptr;
-        const auto found = m_checkpoints.find(line - 1);
-        if (found == m_checkpoints.end())
-            return nullptr;
-        const TLineMap map = lineMap(line);
-        const TCheckpoint* last = nullptr;
-        TLinePlace at;
-        for (const TCheckpoint& point : found->second) {
-            if (!point.Placed) {
-                point.Place = map.PlaceAtByte(static_cast<std::size_t>(point.State.ScanPos), at);
-                point.Placed = true;
-            }
-            if (!before(point.Place))
-                break;
-            at = point.Place;
-            if (usable(point))
-                last = &point;
-        }
-        return last;
-    }
-    template <class Before> TLinePlace knownPlace(int line, Before before) const
-    {
-        const TCheckpoint* point = lastCheckpoint(line, before);
-        return point != nullptr ? point->Place : TLinePlace{};
+        return m_document->ByteOfChar(line, ch);
     }
     int maxTopLine() const;
     void setTopLine(int line);
@@ -378,7 +288,6 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     int searchReplace(std::string_view search, std::string_view replace, TSynSearchOptions options);
 
     // --- Encodings (SynEdit.cpp) ---
-    void setEncoding(TTextEncoding encoding);
     bool acceptUnencodable();
 
     // --- Commands (SynEditCommands.cpp) ---

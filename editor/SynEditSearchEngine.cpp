@@ -5,6 +5,7 @@
 
 #include "CodePage.h"
 #include "UnicodeTables.h"
+#include "WordRules.h"
 
 #include <cstring>
 
@@ -127,26 +128,17 @@ void TSynEditSearch::SetPattern(std::string_view pattern, bool matchCase, bool w
     m_enderCount = enders <= 2 ? enders : 0;
 }
 
-bool TSynEditSearch::isWordCharacterAt(std::string_view line, std::size_t pos) const
-{
-    const auto byte = static_cast<unsigned char>(line[pos]);
-    if (m_codec.SingleByte() || byte < 0x80)
-        return codepage::IsAlphaNumeric(byte);
-    const TDecodedChar ch = m_codec.Decode(line, pos);
-    return ch.Valid && !ch.Marker && unicode::IsWordCharacter(ch.CodePoint);
-}
-
 bool TSynEditSearch::isWholeWord(std::string_view line, std::size_t begin, std::size_t end) const
 {
     // One byte, one character: the bytes either side decide, without a call per occurrence.
     if (m_codec.SingleByte())
         return (begin == 0 ||
-                !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[begin - 1]))) &&
+                !words::IsSearchWordByte(static_cast<unsigned char>(line[begin - 1]))) &&
                (end >= line.size() ||
-                !codepage::IsAlphaNumeric(static_cast<unsigned char>(line[end])));
-    if (begin > 0 && isWordCharacterAt(line, m_codec.PrevBoundary(line, begin)))
+                !words::IsSearchWordByte(static_cast<unsigned char>(line[end])));
+    if (begin > 0 && words::IsSearchWordAt(m_codec, line, m_codec.PrevBoundary(line, begin)))
         return false;
-    return end >= line.size() || !isWordCharacterAt(line, end);
+    return end >= line.size() || !words::IsSearchWordAt(m_codec, line, end);
 }
 
 bool TSynEditSearch::onBoundaries(std::string_view line, std::size_t begin, std::size_t end) const

@@ -56,8 +56,9 @@ private:
     // other characters fold into.
     template <class Found> void scanFolded(std::string_view line, Found&& found) const;
     template <class Found> void findAll(std::string_view line, Found&& found) const;
+    // Whether the match [begin, end) stands between characters that are no word characters for
+    // whole-word search (see WordRules.h).
     bool isWholeWord(std::string_view line, std::size_t begin, std::size_t end) const;
-    bool isWordCharacterAt(std::string_view line, std::size_t pos) const;
     bool onBoundaries(std::string_view line, std::size_t begin, std::size_t end) const;
 
     std::string m_pattern; // already mapped

@@ -248,7 +248,7 @@ namespace {
 
 // The word around a column (a character boundary) as [start, end), 0-based; start == end when
 // there is none.
-std::pair<int, int> wordBounds(std::string_view text, int column, const TWordChars& words)
+std::pair<int, int> wordBounds(std::string_view text, int column, const words::TWordChars& words)
 {
     const std::size_t len = text.size();
     const auto i = static_cast<std::size_t>(column - 1);

@@ -49,6 +49,10 @@ struct TSynEditStringList::Impl
         for (std::size_t i = 0; i < observers.size(); ++i)
             call(*observers[i]);
     }
+    void spanReplaced(TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd)
+    {
+        notify([&](TSynEditStringListObserver& o) { o.SpanReplaced(from, oldEnd, newEnd); });
+    }
     // Brackets a change so that observers repaint once, also when it throws.
     struct UpdateScope
     {
@@ -116,6 +120,7 @@ struct TSynEditStringList::Impl
             else
                 lines.setText(first, {head, text, tail});
             lines.erase(first + 1, oldCount - 1);
+            spanReplaced(from, to, end);
             if (oldCount > 1)
                 notify([&](TSynEditStringListObserver& o) {
                     o.LinesDeleted(first + 1, oldCount - 1);
@@ -144,6 +149,7 @@ struct TSynEditStringList::Impl
             at = next + 1;
         }
         lines.setText(first + newCount - 1, {text.substr(lastBreak + 1), savedTail});
+        spanReplaced(from, to, end);
         if (newCount > oldCount)
             notify([&](TSynEditStringListObserver& o) {
                 o.LinesInserted(first + oldCount, newCount - oldCount);
@@ -171,13 +177,14 @@ struct TSynEditStringList::Impl
         detail::LineRecord fresh =
             detail::LineStore::makeRecord({line.substr(0, head), text, line.substr(tail)});
         try {
-            detail::LineRecord& kept = history.recordSwap(reason, before, index, end);
+            detail::LineRecord& kept = history.recordSwap(reason, before, index, head, end);
             kept = lines.exchange(index, fresh);
         } catch (...) {
             detail::FreeLineRecord(fresh);
             throw;
         }
         history.swapRecorded();
+        spanReplaced(from, to, end);
         notify([&](TSynEditStringListObserver& o) {
             o.LineEdited(index, head);
             o.LinesChanged(index, 1);
@@ -198,6 +205,7 @@ struct TSynEditStringList::Impl
             lines.setText(i, {terminated.substr(at, next - at)});
             at = next + 1;
         }
+        spanReplaced({1, index + 1}, {1, index + 1}, {1, index + count + 1});
         notify([&](TSynEditStringListObserver& o) { o.LinesInserted(index, count); });
     }
 
@@ -206,6 +214,7 @@ struct TSynEditStringList::Impl
         if (count <= 0)
             return;
         lines.erase(index, count);
+        spanReplaced({1, index + 1}, {1, index + count + 1}, {1, index + 1});
         notify([&](TSynEditStringListObserver& o) { o.LinesDeleted(index, count); });
     }
 
@@ -237,7 +246,14 @@ struct TSynEditStringList::Impl
         for (std::size_t k = 0; k < c.swapCount; ++k) {
             const std::size_t i = c.swapFirst + (backward ? c.swapCount - 1 - k : k);
             detail::LineSwap& swap = step.swaps[i];
+            const auto before = static_cast<int>(lines.text(swap.line).size());
             swap.record = lines.exchange(swap.line, swap.record);
+            // Only the start of the change is known: what follows it moves by the change of
+            // length.
+            const int grown = static_cast<int>(lines.text(swap.line).size()) - before;
+            const TBufferCoord at{swap.head + 1, swap.line + 1};
+            spanReplaced(at, {at.Char + std::max(0, -grown), at.Line},
+                         {at.Char + std::max(0, grown), at.Line});
             notify([&](TSynEditStringListObserver& o) { o.LinesChanged(swap.line, 1); });
         }
     }

@@ -62,6 +62,17 @@ public:
     // Comes just before LinesChanged(index, 1) when an edit inside one line left its bytes
     // before `byteOffset` as they were.
     virtual void LineEdited(int /*index*/, std::size_t /*byteOffset*/) {}
+    // Where an edit moved the text: the bytes [from, oldEnd) are now the bytes [from, newEnd)
+    // (positions from 1), so that a place kept beside the text (another view's caret) can follow
+    // what stood there. Comes once the lines have changed, before the calls above that report
+    // the same edit; a load or set-text has none. Whole lines inserted or deleted at line n are
+    // the span from (1, n). Undo and redo of an edit inside a line that still lay in the loaded
+    // block know only where it began and how the line's length changed: they report a pure
+    // insertion or deletion there, exact for whatever follows the edit.
+    virtual void SpanReplaced(TBufferCoord /*from*/, TBufferCoord /*oldEnd*/,
+                              TBufferCoord /*newEnd*/)
+    {
+    }
     // A whole load or compound change is bracketed so a view repaints once.
     virtual void UpdateBegun() {}
     virtual void UpdateEnded() {}

@@ -34,7 +34,7 @@ UndoStep& UndoHistory::openStep(TSynChangeReason reason, const TEditorState& bef
 }
 
 LineRecord& UndoHistory::recordSwap(TSynChangeReason reason, const TEditorState& before, int line,
-                                    TBufferCoord end)
+                                    std::size_t head, TBufferCoord end)
 {
     UndoStep& step = openStep(reason, before);
     const bool extends = !step.changes.empty() && step.changes.back().swapCount > 0;
@@ -44,7 +44,7 @@ LineRecord& UndoHistory::recordSwap(TSynChangeReason reason, const TEditorState&
         step.changes.push_back(run);
     }
     try {
-        step.swaps.push({line, 0});
+        step.swaps.push({line, static_cast<std::int32_t>(head), 0});
     } catch (...) {
         if (!extends)
             step.changes.pop_back();

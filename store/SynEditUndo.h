@@ -31,12 +31,15 @@ struct UndoChange
 };
 
 // A line (0-based) and the record that undoing or redoing puts back: exchanging it with the
-// line's record is its own inverse. The history owns the records it holds.
+// line's record is its own inverse. The history owns the records it holds. `head` counts the
+// bytes before the change, which both records share.
 struct LineSwap
 {
     std::int32_t line;
+    std::int32_t head;
     LineRecord record;
 };
+static_assert(sizeof(LineSwap) == 16, "a swap costs 16 bytes of the history");
 
 class LineSwapList
 {
@@ -109,10 +112,11 @@ public:
     void record(TSynChangeReason reason, const TEditorState& before, UndoChange change,
                 std::string_view removed, std::string_view inserted);
     // Records a change of one line (0-based) as a swap whose record is set once the line has
-    // changed: returns where to put the old record. Only a throw-free setting may follow. `end`
-    // is where the change's inserted text ends, the caret's place after redoing it.
+    // changed: returns where to put the old record. Only a throw-free setting may follow. `head`
+    // counts the bytes before the change; `end` is where the change's inserted text ends, the
+    // caret's place after redoing it.
     LineRecord& recordSwap(TSynChangeReason reason, const TEditorState& before, int line,
-                           TBufferCoord end);
+                           std::size_t head, TBufferCoord end);
     // Applies the cap once a swap's record is set.
     void swapRecorded() { trim(); }
     void beginBlock() { ++m_blockDepth; }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -57,6 +58,66 @@ private:
             lines[static_cast<std::size_t>(i)] = std::string(m_list.Get(i));
     }
     const TSynEditStringList& m_list;
+};
+
+// Checks each span the list reports against the text before and after the edit: the bytes
+// before its start stayed, the text's length changed by what it says, and, where the span must
+// be exact, the bytes after its end stayed too. Undo and redo of an edit that kept its line's
+// old record report only where the edit began and by how much the line grew or shrank.
+class SpanChecker : public syn::TSynEditStringListObserver
+{
+public:
+    explicit SpanChecker(const TSynEditStringList& list) : m_list(list), m_text(textOf(list)) {}
+    virtual ~SpanChecker() = default;
+    SpanChecker(const SpanChecker&) = delete;
+    SpanChecker& operator=(const SpanChecker&) = delete;
+
+    void LinesCleared() override { m_text = textOf(m_list); }
+    void LinesInserted(int, int) override {}
+    void LinesDeleted(int, int) override {}
+    void LinesChanged(int, int) override {}
+    void SpanReplaced(TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd) override
+    {
+        const std::string now = textOf(m_list);
+        const std::size_t start = offset(m_text, from);
+        const std::size_t oldStop = offset(m_text, oldEnd);
+        const std::size_t newStop = offset(now, newEnd);
+        ++spans;
+        if (start != offset(now, from) || start > oldStop || start > newStop ||
+            m_text.compare(0, start, now, 0, start) != 0 ||
+            m_text.size() - oldStop != now.size() - newStop ||
+            (exact && m_text.compare(oldStop, std::string::npos, now, newStop) != 0))
+            faults.push_back(std::to_string(from.Char) + "," + std::to_string(from.Line) + " " +
+                             std::to_string(oldEnd.Char) + "," + std::to_string(oldEnd.Line) + " " +
+                             std::to_string(newEnd.Char) + "," + std::to_string(newEnd.Line));
+        m_text = now;
+    }
+
+    bool exact = true;
+    int spans = 0;
+    std::vector<std::string> faults;
+
+private:
+    // Every line followed by '\n', so that the start of the line after the last is its end.
+    static std::string textOf(const TSynEditStringList& list)
+    {
+        std::string text;
+        for (int i = 0; i < list.Count(); ++i) {
+            text.append(list.Get(i));
+            text += '\n';
+        }
+        return text;
+    }
+    static std::size_t offset(const std::string& text, TBufferCoord p)
+    {
+        std::size_t at = 0;
+        for (int line = 1; line < p.Line && at < text.size(); ++line)
+            at = text.find('\n', at) + 1;
+        return at + static_cast<std::size_t>(p.Char - 1);
+    }
+
+    const TSynEditStringList& m_list;
+    std::string m_text;
 };
 
 TEST(Replace, SplicesTextAndReturnsThePositionAfterIt)
@@ -182,6 +243,8 @@ TEST(Edits, RandomEditsUndoAndRedoAgreeWithAModel)
     Mirror mirror(list);
     list.AddObserver(&mirror);
     mirror.lines = LinesOf(list);
+    SpanChecker spans(list);
+    list.AddObserver(&spans);
     std::vector<Lines> history{LinesOf(list)};
 
     for (int step = 0; step < 400; ++step) {
@@ -238,10 +301,13 @@ TEST(Edits, RandomEditsUndoAndRedoAgreeWithAModel)
         }
         ASSERT_EQ(LinesOf(list), model) << "step " << step;
         ASSERT_EQ(mirror.lines, model) << "step " << step;
+        ASSERT_EQ(spans.faults, std::vector<std::string>()) << "step " << step;
         if (list.UndoCount() > recordsBefore)
             history.push_back(model);
     }
     ASSERT_GT(history.size(), 300u);
+    EXPECT_GT(spans.spans, 300);
+    spans.exact = false;
     for (auto it = history.rbegin() + 1; it != history.rend(); ++it) {
         ASSERT_TRUE(list.Undo(true).has_value());
         ASSERT_EQ(LinesOf(list), *it);
@@ -254,6 +320,80 @@ TEST(Edits, RandomEditsUndoAndRedoAgreeWithAModel)
         ASSERT_EQ(LinesOf(list), history[i]);
     }
     EXPECT_EQ(mirror.lines, history.back());
+    EXPECT_EQ(spans.faults, std::vector<std::string>());
+    list.RemoveObserver(&spans);
+    list.RemoveObserver(&mirror);
+}
+
+// Logs the spans the list reports as "from old-end new-end;", each as Char,Line.
+class SpanLog : public syn::TSynEditStringListObserver
+{
+public:
+    virtual ~SpanLog() = default;
+    void LinesCleared() override {}
+    void LinesInserted(int, int) override {}
+    void LinesDeleted(int, int) override {}
+    void LinesChanged(int, int) override {}
+    void SpanReplaced(TBufferCoord from, TBufferCoord oldEnd, TBufferCoord newEnd) override
+    {
+        for (const TBufferCoord p : {from, oldEnd})
+            text += std::to_string(p.Char) + "," + std::to_string(p.Line) + " ";
+        text += std::to_string(newEnd.Char) + "," + std::to_string(newEnd.Line) + ";";
+    }
+    std::string text;
+};
+
+TEST(Observers, ASpanSaysWhereAnEditMovedTheText)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TSynEditStringList&)> edit;
+        std::string spans; // "from old-end new-end;" as Char,Line
+    };
+    const auto replace = [](TBufferCoord from, TBufferCoord to, const char* text) {
+        return [=](TSynEditStringList& list) {
+            list.Replace(from, to, text, TSynChangeReason::crInsert, {});
+        };
+    };
+    const Case cases[] = {
+        // "abc\ndef\nghi", loaded: an edit inside one of its lines keeps the old record.
+        {"typing into a loaded line", replace({2, 1}, {2, 1}, "XY"), "2,1 2,1 4,1;"},
+        {"a line break", replace({3, 2}, {3, 2}, "\n"), "3,2 3,2 1,3;"},
+        {"lines joined", replace({2, 1}, {2, 3}, ""), "2,1 2,3 2,1;"},
+        {"whole lines in",
+         [](TSynEditStringList& list) {
+             list.InsertLines(1, {"x", "y"}, TSynChangeReason::crPaste, {});
+         },
+         "1,2 1,2 1,4;"},
+        {"whole lines out",
+         [](TSynEditStringList& list) { list.DeleteLines(1, 2, TSynChangeReason::crDelete, {}); },
+         "1,2 1,4 1,2;"},
+        // Undo of the loaded line's edit knows where it began and how much the line grew.
+        {"typing into a loaded line, undone",
+         [](TSynEditStringList& list) {
+             list.Replace({2, 1}, {3, 1}, "XYZ", TSynChangeReason::crInsert, {});
+             list.Undo(false);
+             list.Redo(false);
+         },
+         "2,1 3,1 5,1;2,1 4,1 2,1;2,1 2,1 4,1;"},
+        {"a line break, undone",
+         [](TSynEditStringList& list) {
+             list.Replace({3, 2}, {3, 2}, "\n", TSynChangeReason::crInsert, {});
+             list.Undo(false);
+         },
+         "3,2 3,2 1,3;3,2 1,3 3,2;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TSynEditStringList list;
+        list.SetText("abc\ndef\nghi");
+        SpanLog log;
+        list.AddObserver(&log);
+        c.edit(list);
+        EXPECT_EQ(log.text, c.spans);
+        list.RemoveObserver(&log);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -27,8 +28,10 @@ IErrorBox& applicationErrorBox()
 
 } // namespace
 
-SynEditView::SynEditView(QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(std::make_unique<syn::TSynEdit>())
+SynEditView::SynEditView(QWidget* parent) : SynEditView(nullptr, parent) {}
+
+SynEditView::SynEditView(std::shared_ptr<syn::TSynDocument> document, QWidget* parent)
+    : QAbstractScrollArea(parent), m_editor(std::make_unique<syn::TSynEdit>(std::move(document)))
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

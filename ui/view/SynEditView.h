@@ -29,6 +29,8 @@ class SynEditView : public QAbstractScrollArea
 
 public:
     explicit SynEditView(QWidget* parent = nullptr);
+    // A view of a document that other views may show too (another tab or a split of it).
+    explicit SynEditView(std::shared_ptr<syn::TSynDocument> document, QWidget* parent = nullptr);
     ~SynEditView() override;
 
     syn::TSynEdit& Editor();
