@@ -261,10 +261,11 @@ ApiEnvironment LanguageService::apiEnvironment(const std::vector<std::string>& f
             fresh.base = result.environment;
             fresh.environment = result.environment;
             try {
-                const std::string text = syn::ReadFileText(path);
+                auto text = std::make_shared<const std::string>(syn::ReadFileText(path));
                 ++m_apiLoads;
-                fresh.analysis = CheckScript(text, std::filesystem::path(path).filename().string(),
+                fresh.analysis = CheckScript(*text, std::filesystem::path(path).filename().string(),
                                              result.environment);
+                fresh.text = std::move(text);
                 fresh.environment = Environment::Extend(result.environment, *fresh.analysis);
             } catch (const std::exception& e) {
                 // A script that cannot be read is left out; the status bar says which.
@@ -280,7 +281,7 @@ ApiEnvironment LanguageService::apiEnvironment(const std::vector<std::string>& f
         step->lastUse = use;
         if (!step->problem.empty())
             result.problem = step->problem;
-        result.scripts.push_back({path, step->analysis});
+        result.scripts.push_back({path, step->analysis, step->text});
         result.environment = step->environment;
     }
     // Steps of lists not asked for lately go, the least recently used first.

@@ -51,6 +51,7 @@ struct ApiScript
 {
     std::string path;
     std::shared_ptr<const Analysis> analysis; // null when the file could not be read
+    std::shared_ptr<const std::string> text;  // what was checked
 };
 
 // The environment for one list of API scripts.
@@ -126,6 +127,7 @@ private:
         FileStamp stamp;
         std::shared_ptr<const Environment> base;
         std::shared_ptr<const Analysis> analysis;
+        std::shared_ptr<const std::string> text;
         std::shared_ptr<const Environment> environment; // base with this script's declarations
         std::string problem;
         std::uint64_t lastUse = 0;
