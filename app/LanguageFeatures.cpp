@@ -170,6 +170,11 @@ TLanguageFeatures::TLanguageFeatures(QMainWindow& window, TWorkspace& workspace,
         view().setFocus();
     });
 
+    connect(m_outline, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_outlineStale)
+            updateOutline();
+    });
+
     m_callTip = new ui::CallTipWindow(&window);
     m_callTip->hide();
 
@@ -305,14 +310,8 @@ void TLanguageFeatures::updateOutline()
     // The note and the outline speak of the current document.
     const TCheckController& checker = Checker();
     const std::shared_ptr<const jass::Analysis>& a = checker.Latest();
-    std::vector<ui::OutlineRow> outline;
     QString note;
     if (a && checker.Checks()) {
-        for (const jass::OutlineEntry& e : a->outline())
-            outline.push_back({fromBytes(jass::SymbolKindName(e.kind)),
-                               QString::fromStdString(e.name), static_cast<int>(e.line),
-                               characterColumn(editor(), e.line, e.column),
-                               QString::fromStdString(e.signature)});
         if (a->dialect().extended)
             note = QString::fromLatin1(strings::kNotChecked) +
                    QString::fromStdString(a->dialect().reason);
@@ -324,6 +323,18 @@ void TLanguageFeatures::updateOutline()
                 QString::fromLatin1(strings::kApiScriptProblem) +
                 QString::fromStdString(checker.ApiProblem());
     m_problems->SetNote(note);
+    // A hidden outline is filled when it shows: a map's ten thousand entries are not made again
+    // after every check for nobody.
+    m_outlineStale = m_outline->isHidden();
+    if (m_outlineStale)
+        return;
+    std::vector<ui::OutlineRow> outline;
+    if (a && checker.Checks())
+        for (const jass::OutlineEntry& e : a->outline())
+            outline.push_back({fromBytes(jass::SymbolKindName(e.kind)),
+                               QString::fromStdString(e.name), static_cast<int>(e.line),
+                               characterColumn(editor(), e.line, e.column),
+                               QString::fromStdString(e.signature)});
     m_outline->SetRows(std::move(outline));
     m_outline->FollowCaret(editor().CaretY());
 }

@@ -163,7 +163,7 @@ private:
     std::vector<BackPlace> m_back; // places left by go to definition, newest last
     bool m_colourNames = false;
     bool m_parenTyped = false;
-    bool m_problemsDue = false;
+    bool m_outlineStale = false;   // the outline was hidden when the current result came
     std::optional<int> m_tipParen; // the '(' column of the call the tip shows
 };
 

@@ -174,6 +174,7 @@ private slots:
     {
         Window w;
         QVERIFY(w.checked());
+        w.form->ShowOutline1->trigger(); // a hidden outline is filled when it shows
         ui::OutlineDock* outline = w.language().Outline();
         QCOMPARE(outline->Model().ShownCount(), 4); // hero, total, Add, Run
         QCOMPARE(outline->Model().RowAt(2).Name, QStringLiteral("Add"));

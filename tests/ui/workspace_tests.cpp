@@ -374,6 +374,7 @@ private slots:
         w.click(list, list->topLevelItem(0)->child(0));
         QCOMPARE(w.current(), w.cwd.Path("map.j"));
         // Outline follows the current tab.
+        w.form->ShowOutline1->trigger();
         QCOMPARE(w.form->Language().Outline()->Model().RowAt(0).Name, QStringLiteral("hero"));
         w.form->NextTab1->trigger();
         QCOMPARE(w.form->Language().Outline()->Model().RowAt(0).Name, QStringLiteral("Other"));
