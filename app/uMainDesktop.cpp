@@ -82,12 +82,14 @@ void TForm1::updateRecentFilesMenu()
 void TForm1::openRecentFile(const std::string& fileName)
 {
     guarded([&] {
-        // A file open in a tab shows there; with Open Files in Tabs it gets a tab of its own.
-        if (app::TDocumentTab* open = m_workspace->FindFile(fileName)) {
+        // As Open: a file open in another tab shows there, and with Open Files in Tabs a file
+        // gets a tab of its own; otherwise the current document asks and reads it.
+        const bool inTab = OpenFilesInTabs1->isChecked();
+        app::TDocumentTab* open = m_workspace->FindFile(fileName);
+        if (open != nullptr && (inTab || open != m_workspace->Current())) {
             m_workspace->SetCurrent(open);
             return;
         }
-        const bool inTab = OpenFilesInTabs1->isChecked();
         if (!inTab && !Document().ConfirmDiscard())
             return;
         try {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QStandardPaths>
@@ -260,7 +261,15 @@ private slots:
         w.dialogs.Confirm(w.cwd.Path("common.j"));
         w.form->Open1Click();
         QCOMPARE(w.titles(), (QStringList{"map.j", "notes.txt", "common.j"}));
+        // Recent Files does as Open.
+        emit w.form->RecentFiles1->aboutToShow();
+        for (QAction* recent : w.form->RecentFiles1->actions())
+            if (recent->text().endsWith(QStringLiteral("/map.j")))
+                recent->trigger();
+        QCOMPARE(w.tabs().Count(), 3);
+        QCOMPARE(w.current(), w.cwd.Path("map.j"));
         QVERIFY(w.boxes.Errors.empty());
+        QCOMPARE(w.boxes.SaveQuestions, 0);
     }
 
     void openFilesInTabsMakesOpenAddATabAndIsKept()
