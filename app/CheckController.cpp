@@ -172,9 +172,8 @@ void TCheckController::schedule(int delayMs)
     m_timer.start(delayMs);
 }
 
-jass::CheckRequest TCheckController::snapshot() const
+void TCheckController::snapshot(jass::CheckRequest& request) const
 {
-    jass::CheckRequest request;
     request.version = m_textVersion;
     request.fileName =
         m_document.FileName().empty() ? std::string("untitled") : m_document.FileName();
@@ -185,13 +184,13 @@ jass::CheckRequest TCheckController::snapshot() const
     std::size_t size = 0;
     for (int i = 0; i < count; ++i)
         size += lines.Get(i).size() + 1;
+    request.text.clear();
     request.text.reserve(size);
     for (int i = 0; i < count; ++i) {
         request.text.append(lines.Get(i));
         if (i + 1 < count)
             request.text.push_back('\n');
     }
-    return request;
 }
 
 void TCheckController::startCheck()
@@ -203,7 +202,9 @@ void TCheckController::startCheck()
     if (m_requestedVersion == m_textVersion && m_resultVersion != m_textVersion)
         return; // this very text is being checked already
     m_requestedVersion = m_textVersion;
-    m_service.Service().submit(m_id, snapshot());
+    jass::CheckRequest request;
+    snapshot(request);
+    m_service.Service().submit(m_id, std::move(request));
 }
 
 void TCheckController::deliver(jass::CheckOutcome outcome)
@@ -230,7 +231,11 @@ std::shared_ptr<const jass::Analysis> TCheckController::CheckNow()
     if (UpToDate())
         return m_latest;
     m_timer.stop();
-    jass::CheckOutcome outcome = m_service.Service().checkNow(m_id, snapshot());
+    // One copy of the lines serves every document's commands in turn: a map's megabytes are
+    // not taken from the system afresh for each.
+    jass::CheckRequest& request = m_service.m_nowRequest;
+    snapshot(request);
+    jass::CheckOutcome outcome = m_service.Service().checkNow(m_id, request);
     m_requestedVersion = outcome.version;
     std::shared_ptr<const jass::Analysis> analysis = outcome.analysis;
     deliver(std::move(outcome));

@@ -50,6 +50,7 @@ private:
 
     std::vector<std::string> m_apiScripts;
     std::map<jass::LanguageService::DocumentId, TCheckController*> m_controllers;
+    jass::CheckRequest m_nowRequest; // the text CheckNow checks, whichever document asks
     std::unique_ptr<jass::LanguageService> m_service;
 };
 
@@ -100,7 +101,8 @@ private:
     void textChanged();
     void schedule(int delayMs);
     void startCheck();
-    jass::CheckRequest snapshot() const;
+    // The document as it is now, into `request` (whose buffer is reused).
+    void snapshot(jass::CheckRequest& request) const;
     void deliver(jass::CheckOutcome outcome);
     void clearResults();
 

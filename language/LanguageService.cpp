@@ -158,7 +158,7 @@ void LanguageService::runWorker()
     }
 }
 
-CheckOutcome LanguageService::checkNow(DocumentId id, CheckRequest request)
+CheckOutcome LanguageService::checkNow(DocumentId id, const CheckRequest& request)
 {
     std::shared_ptr<Document> document;
     {

@@ -88,7 +88,7 @@ public:
     // needs exact positions now. A background check of the same document is cancelled first, so
     // this waits at most for the chunk that check is in (and for API scripts being loaded);
     // checks of other documents go on beside it. Throws what the check throws.
-    CheckOutcome checkNow(DocumentId id, CheckRequest request);
+    CheckOutcome checkNow(DocumentId id, const CheckRequest& request);
 
     // Whether nothing waits or runs; waits up to `timeout` for that (tests, benchmarks).
     bool waitUntilIdle(std::chrono::milliseconds timeout);

@@ -2,6 +2,7 @@
 // and the first steps of key routing.
 #include "FakeDesktop.h"
 #include "SynEditKeyCmds.h"
+#include "SynEditKeys.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -180,6 +182,32 @@ private slots:
         QString qtOrder = shortcut;
         qtOrder.replace(QStringLiteral("Shift+Ctrl+"), QStringLiteral("Ctrl+Shift+"));
         QCOMPARE(action->shortcut(), QKeySequence(qtOrder));
+    }
+
+    // The menus take the editor's keys only where they always did (New, Undo, Redo, Cut, Copy,
+    // Paste); every command added since takes a key the key map leaves free.
+    void menuShortcutsLeaveTheKeyMapAlone()
+    {
+        WorkingDirectory cwd;
+        Desktop desktop;
+        TForm1 form(desktop.seams());
+        const std::set<syn::TShortCut> described = {16462, 16474, 24666, 16472, 16451, 16470};
+        const std::vector<syn::TSynEditKeyStroke>& bindings =
+            form.SynEdit1->Editor().Keystrokes().Items();
+        QCOMPARE(bindings.size(), std::size_t{82});
+        int taken = 0;
+        for (const QAction* action : form.findChildren<QAction*>()) {
+            for (const QKeySequence& shortcut : action->shortcuts()) {
+                for (const syn::TSynEditKeyStroke& binding : bindings) {
+                    if (ui::KeySequenceFromShortCut(binding.ShortCut) != shortcut)
+                        continue;
+                    QVERIFY2(described.count(binding.ShortCut) != 0,
+                             qPrintable(action->objectName()));
+                    ++taken;
+                }
+            }
+        }
+        QCOMPARE(taken, 6);
     }
 
     // Each token is painted with its attribute after the window's overrides.

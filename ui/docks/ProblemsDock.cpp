@@ -81,6 +81,13 @@ void ProblemsDock::UpdateGroup(const ProblemGroup& group, int order)
 {
     if (!m_grouped)
         return;
+    int shownAt = -1;
+    for (int i = 0; i < m_list->topLevelItemCount() && shownAt < 0; ++i)
+        if (m_list->topLevelItem(i)->data(0, kGroupFileRole).toString() == group.File)
+            shownAt = i;
+    // A document that had no findings and has none still leaves the list alone.
+    if (shownAt < 0 && group.Rows.empty())
+        return;
     m_list->setUpdatesEnabled(false);
     int at = m_list->topLevelItemCount();
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
