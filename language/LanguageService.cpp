@@ -134,6 +134,9 @@ void LanguageService::runWorker()
             document->checker.reset();
         }
 
+        // The text goes before the document is given back: once it is idle, nothing of the job
+        // is held any more.
+        request = CheckRequest{};
         bool delivered = false;
         {
             const std::lock_guard lock(m_mutex);
