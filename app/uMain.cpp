@@ -2,6 +2,7 @@
 #include "uMain.h"
 
 #include "ErrorGuard.h"
+#include "FindInFilesDock.h"
 #include "OutlineDock.h"
 #include "ProblemsDock.h"
 #include "QtBeep.h"
@@ -70,6 +71,7 @@ const TMenuBinding kMenuBindings[] = {
     {"FindNext1", &TForm1::FindNext1, &TForm1::FindNext1Click},
     {"FindPrevious1", &TForm1::FindPrevious1, &TForm1::FindPrevious1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"FindInFiles1", &TForm1::FindInFiles1, &TForm1::FindInFiles1Click},
     {"N7", &TForm1::N7, nullptr},
     {"GoToLine1", &TForm1::GoToLine1, &TForm1::GoToLine1Click},
     {"BuildWordLists1", &TForm1::BuildWordLists1, &TForm1::BuildWordLists1Click},
@@ -199,6 +201,16 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
             [this, outline] { ShowOutline1->setChecked(!outline->isHidden()); });
     ShowProblems1->setChecked(true);
     ShowOutline1->setChecked(false);
+    // Find in Files shows its results beside Problems once it first runs.
+    m_findInFiles = new ui::FindInFilesDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_findInFiles);
+    tabifyDockWidget(m_language->Problems(), m_findInFiles);
+    m_findInFiles->hide();
+    // A chosen line opens its file in a tab, or shows its tab, at the match.
+    connect(m_findInFiles, &ui::FindInFilesDock::activated, this,
+            [this](const std::string& fileName, int line, syn::TByteColumn column) {
+                OpenFileAt(fileName, line, column.Value);
+            });
     connect(m_language, &app::TLanguageFeatures::statusChanged, this,
             [this] { updateStatusBar(); });
     // The API scripts live in the program's settings.

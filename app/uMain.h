@@ -22,6 +22,10 @@
 #include <utility>
 #include <vector>
 
+namespace ui {
+class FindInFilesDock;
+} // namespace ui
+
 class QAction;
 class QDragEnterEvent;
 class QDropEvent;
@@ -70,6 +74,8 @@ public:
     // The status bar's message beside its fields ("Not found", "3 replacements", ...).
     QString StatusMessage() const;
 
+    ui::FindInFilesDock* FindInFiles() const { return m_findInFiles; }
+
     // After FormCreate, before the window shows: offers the recovery copies that crashed runs
     // left, then opens each of `fileNames` (from the command line) in a tab of its own, the first
     // one current. With files, only their own copies are offered.
@@ -113,6 +119,7 @@ public:
     QAction* FindNext1 = nullptr;
     QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
+    QAction* FindInFiles1 = nullptr;
     QAction* N7 = nullptr;
     QAction* GoToLine1 = nullptr;
     QAction* BuildWordLists1 = nullptr;
@@ -165,6 +172,7 @@ public slots:
     void FindNext1Click();
     void FindPrevious1Click();
     void Replace1Click();
+    void FindInFiles1Click();
     void GoToLine1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
@@ -250,6 +258,7 @@ private:
     app::TCheckService* m_checks = nullptr;
     app::TWorkspace* m_workspace = nullptr;
     app::TLanguageFeatures* m_language = nullptr;
+    ui::FindInFilesDock* m_findInFiles = nullptr;
     app::TDataPaths m_dataPaths{{""}};
     int m_viewsMade = 0;
     bool m_placed = false;

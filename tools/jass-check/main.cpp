@@ -1,6 +1,7 @@
 // jass-check: checks scripts in order (earlier files' declarations visible in later ones) and
 // prints every finding in the form compilers use.
 #include "Checker.h"
+#include "CommandLine.h"
 #include "FileIO.h"
 
 #include <cstdio>
@@ -52,6 +53,10 @@ void Print(const jass::Diagnostic& d)
 
 int main(int argc, char** argv)
 {
+    // Names in UTF-8 on every system.
+    syn::Utf8CommandLine commandLine(argc, argv);
+    argc = commandLine.argc();
+    argv = commandLine.argv();
     std::vector<Input> apis;
     std::vector<Input> files;
     bool checkApi = false;
