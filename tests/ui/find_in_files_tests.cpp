@@ -5,11 +5,14 @@
 #include "FakeDesktop.h"
 #include "FindInFilesDialog.h"
 #include "FindInFilesDock.h"
+#include "LanguageFeatures.h"
+#include "ProblemsDock.h"
 #include "TestFiles.h"
 #include "uMain.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -307,6 +310,32 @@ private slots:
         QVERIFY2(w.dock().Label()->text().startsWith(QStringLiteral("Stopped. ")),
                  qPrintable(w.dock().Label()->text()));
         QCOMPARE(w.dock().Model().FileCount(), w.dock().Counts().FilesMatched);
+    }
+
+    // With several tabs the first search starts in the current tab's folder, and the panel shows
+    // as a tab beside Problems.
+    void theFirstSearchStartsInTheCurrentTabsFolderBesideProblems()
+    {
+        Window w;
+        const std::string project = w.project();
+        std::filesystem::create_directories(project + "/lib");
+        WriteFile(project + "/main.j", kMain);
+        WriteFile(project + "/lib/units.ai", kUnits);
+        w.form->OpenFilesInTabs({project + "/main.j", project + "/lib/units.ai"});
+        w.form->Workspace().Cycle(1);
+        QCOMPARE(w.form->CurrentFileName(), project + "/lib/units.ai");
+
+        w.findInFiles([](syn::TFindInFilesQuery& q) { q.Text = "KillUnit"; });
+        QVERIFY(w.finished());
+        QCOMPARE(w.tools.FindInFilesShown.size(), std::size_t(1));
+        QCOMPARE(w.tools.FindInFilesShown[0].Folder, project + "/lib");
+        QCOMPARE(rows(w.dock()).front(), QStringLiteral("units.ai (2)"));
+
+        QDockWidget* problems = w.form->Language().Problems();
+        QVERIFY(w.form->tabifiedDockWidgets(problems).contains(&w.dock()));
+        QVERIFY(w.dock().isVisible());
+        QVERIFY(!problems->isHidden()); // behind the results, a click away
+        QCOMPARE(w.form->dockWidgetArea(&w.dock()), Qt::BottomDockWidgetArea);
     }
 
     // The dialog itself: Browse goes through the file dialogs' seam and fills the folder; Find
