@@ -1,15 +1,16 @@
-// The check controller: a pause timer, one worker thread with a one-job slot, and the results
-// handed back to the window's thread.
+// The language service's adapter: results handed back to the window's thread, and each
+// document's pause timer, versions and marks.
 #include "CheckController.h"
 
-#include "FileIO.h"
-
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace app {
 namespace {
@@ -51,9 +52,58 @@ std::vector<syn::TSynDecoration> marksOf(const jass::Analysis& analysis)
 
 } // namespace
 
-TCheckController::TCheckController(syn::TSynEdit& editor, TDocument& document, QObject* parent)
-    : QObject(parent), m_editor(editor), m_document(document)
+TCheckService::TCheckService(QObject* parent) : QObject(parent)
 {
+    m_service = std::make_unique<jass::LanguageService>(
+        [this] { QMetaObject::invokeMethod(this, "deliverResults", Qt::QueuedConnection); });
+}
+
+TCheckService::~TCheckService()
+{
+    // The worker stops before anything it calls back goes.
+    m_service.reset();
+}
+
+void TCheckService::SetApiScripts(std::vector<std::string> files)
+{
+    m_apiScripts = std::move(files);
+    emit apiScriptsChanged();
+}
+
+void TCheckService::deliverResults()
+{
+    for (auto& [id, outcome] : m_service->takeResults()) {
+        const auto it = m_controllers.find(id);
+        if (it != m_controllers.end())
+            it->second->deliver(std::move(outcome));
+    }
+}
+
+bool TCheckService::WaitUntilIdle(int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (;;) {
+        const bool scheduled = std::any_of(m_controllers.begin(), m_controllers.end(),
+                                           [](const auto& c) { return c.second->Scheduled(); });
+        if (!scheduled && m_service->waitUntilIdle(std::chrono::milliseconds(0))) {
+            // What finished last is handed over before the wait ends.
+            deliverResults();
+            return true;
+        }
+        if (elapsed.elapsed() >= timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_service->waitUntilIdle(std::chrono::milliseconds(5));
+    }
+}
+
+TCheckController::TCheckController(syn::TSynEdit& editor, TDocument& document,
+                                   TCheckService& service, QObject* parent)
+    : QObject(parent), m_editor(editor), m_document(document), m_service(service),
+      m_id(service.Service().addDocument())
+{
+    m_service.m_controllers[m_id] = this;
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &TCheckController::startCheck);
     m_statusConnection = m_editor.OnStatusChange.Connect([this](std::uint16_t changes) {
@@ -63,40 +113,31 @@ TCheckController::TCheckController(syn::TSynEdit& editor, TDocument& document, Q
             textChanged();
     });
     m_documentConnection = m_document.OnChanged.Connect([this] { textChanged(); });
-    m_worker = std::thread([this] { runWorker(); });
+    connect(&m_service, &TCheckService::apiScriptsChanged, this, [this] {
+        ++m_textVersion; // the same text checked against other scripts is another result
+        if (Checks())
+            schedule(0);
+    });
 }
 
 TCheckController::~TCheckController()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_pending.reset();
-    }
-    m_wake.notify_all();
-    m_worker.join();
-}
-
-void TCheckController::SetApiScripts(std::vector<std::string> files)
-{
-    m_apiScripts = std::move(files);
-    ++m_textVersion; // the same text checked against other scripts is another result
-    if (Checks())
-        schedule(0);
+    m_service.m_controllers.erase(m_id);
+    m_service.Service().removeDocument(m_id);
 }
 
 std::vector<std::string> TCheckController::EffectiveApiScripts() const
 {
     const std::string& name = m_document.FileName();
     std::vector<std::string> files;
-    if (!m_apiScripts.empty()) {
-        files = m_apiScripts;
+    if (!ApiScripts().empty()) {
+        files = ApiScripts();
     } else {
         const bool ai = endsWithNoCase(name, ".ai");
         for (const char* candidate : {"common.j", ai ? "common.ai" : "Blizzard.j"}) {
             std::error_code error;
             if (std::filesystem::is_regular_file(candidate, error))
-                files.emplace_back(candidate);
+                files.push_back(AbsoluteFileName(candidate));
         }
     }
     // An API script opened itself is checked against the scripts before it.
@@ -131,25 +172,25 @@ void TCheckController::schedule(int delayMs)
     m_timer.start(delayMs);
 }
 
-TCheckController::Job TCheckController::snapshot() const
+void TCheckController::snapshot(jass::CheckRequest& request) const
 {
-    Job job;
-    job.version = m_textVersion;
-    job.fileName = m_document.FileName().empty() ? std::string("untitled") : m_document.FileName();
-    job.apiScripts = EffectiveApiScripts();
+    request.version = m_textVersion;
+    request.fileName =
+        m_document.FileName().empty() ? std::string("untitled") : m_document.FileName();
+    request.apiScripts = EffectiveApiScripts();
     // The lines joined by LF: every line break the text will be saved with ends a comment there.
     const syn::TSynEditStringList& lines = m_editor.Lines();
     const int count = lines.Count();
     std::size_t size = 0;
     for (int i = 0; i < count; ++i)
         size += lines.Get(i).size() + 1;
-    job.text.reserve(size);
+    request.text.clear();
+    request.text.reserve(size);
     for (int i = 0; i < count; ++i) {
-        job.text.append(lines.Get(i));
+        request.text.append(lines.Get(i));
         if (i + 1 < count)
-            job.text.push_back('\n');
+            request.text.push_back('\n');
     }
-    return job;
 }
 
 void TCheckController::startCheck()
@@ -161,90 +202,24 @@ void TCheckController::startCheck()
     if (m_requestedVersion == m_textVersion && m_resultVersion != m_textVersion)
         return; // this very text is being checked already
     m_requestedVersion = m_textVersion;
-    Job job = snapshot();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_pending = std::move(job); // an older job still waiting is dropped
-    }
-    m_wake.notify_one();
+    jass::CheckRequest request;
+    snapshot(request);
+    m_service.Service().submit(m_id, std::move(request));
 }
 
-void TCheckController::runWorker()
+void TCheckController::deliver(jass::CheckOutcome outcome)
 {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_pending.has_value(); });
-            if (m_stopping)
-                return;
-            job = std::move(*m_pending);
-            m_pending.reset();
-            m_busy = true;
-        }
-        std::shared_ptr<const jass::Analysis> analysis;
-        std::string problem;
-        try {
-            analysis = check(job, problem);
-        } catch (const std::exception& e) {
-            // Out of memory on a huge script: the marks stay as they were, the reason shows.
-            problem = e.what();
-            m_checker.reset();
-        }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_busy = false;
-        }
-        m_idle.notify_all();
-        QMetaObject::invokeMethod(
-            this,
-            [this, version = job.version, analysis = std::move(analysis),
-             problem = std::move(problem)]() mutable {
-                deliver(version, std::move(analysis), std::move(problem));
-            },
-            Qt::QueuedConnection);
-    }
-}
-
-std::shared_ptr<const jass::Analysis> TCheckController::check(const Job& job,
-                                                              std::string& apiProblem)
-{
-    if (m_api.files != job.apiScripts || !m_api.environment) {
-        m_api = loadApi(job.apiScripts);
-        m_checker.setEnvironment(m_api.environment);
-    }
-    apiProblem = m_api.problem;
-    return m_checker.check(job.text, job.fileName);
-}
-
-TCheckController::ApiCache TCheckController::loadApi(const std::vector<std::string>& files)
-{
-    ApiCache cache;
-    cache.files = files;
-    std::vector<jass::ScriptSource> sources;
-    for (const std::string& file : files) {
-        try {
-            sources.push_back(
-                {std::filesystem::path(file).filename().string(), syn::ReadFileText(file)});
-        } catch (const std::exception& e) {
-            // A script that cannot be read is left out; the status bar says which.
-            cache.problem = e.what();
-        }
-    }
-    cache.environment =
-        sources.empty() ? jass::Environment::Empty() : jass::LoadApiScripts(sources).environment;
-    return cache;
-}
-
-void TCheckController::deliver(std::uint64_t version,
-                               std::shared_ptr<const jass::Analysis> analysis,
-                               std::string apiProblem)
-{
-    m_apiProblem = std::move(apiProblem);
-    if (!analysis || version <= m_resultVersion || !Checks())
+    const std::string previousProblem = std::exchange(m_apiProblem, std::move(outcome.apiProblem));
+    // Out of memory on a huge script: the marks stay as they were, the reason shows.
+    if (!outcome.failure.empty())
+        m_apiProblem = std::move(outcome.failure);
+    if (!outcome.analysis || outcome.version <= m_resultVersion || !Checks()) {
+        if (m_apiProblem != previousProblem)
+            emit analysisChanged();
         return;
-    m_resultVersion = version;
-    m_latest = std::move(analysis);
+    }
+    m_resultVersion = outcome.version;
+    m_latest = std::move(outcome.analysis);
     m_editor.SetDecorations(syn::TSynDecorationLayer::Diagnostics, marksOf(*m_latest));
     emit analysisChanged();
 }
@@ -256,48 +231,15 @@ std::shared_ptr<const jass::Analysis> TCheckController::CheckNow()
     if (UpToDate())
         return m_latest;
     m_timer.stop();
-    Job job = snapshot();
-    {
-        // The checker is the worker's: take it over once it is idle, and drop what waits.
-        std::unique_lock lock(m_mutex);
-        m_pending.reset();
-        m_idle.wait(lock, [this] { return !m_busy; });
-        m_busy = true;
-    }
-    std::shared_ptr<const jass::Analysis> analysis;
-    std::string problem;
-    try {
-        analysis = check(job, problem);
-    } catch (...) {
-        const std::lock_guard lock(m_mutex);
-        m_busy = false;
-        m_idle.notify_all();
-        throw;
-    }
-    {
-        const std::lock_guard lock(m_mutex);
-        m_busy = false;
-    }
-    m_idle.notify_all();
-    m_requestedVersion = job.version;
-    deliver(job.version, analysis, std::move(problem));
+    // One copy of the lines serves every document's commands in turn: a map's megabytes are
+    // not taken from the system afresh for each.
+    jass::CheckRequest& request = m_service.m_nowRequest;
+    snapshot(request);
+    jass::CheckOutcome outcome = m_service.Service().checkNow(m_id, request);
+    m_requestedVersion = outcome.version;
+    std::shared_ptr<const jass::Analysis> analysis = outcome.analysis;
+    deliver(std::move(outcome));
     return analysis;
-}
-
-bool TCheckController::WaitUntilIdle(int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        bool idle = false;
-        {
-            const std::lock_guard lock(m_mutex);
-            idle = !m_busy && !m_pending && !m_timer.isActive();
-        }
-        if (idle)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
 }
 
 void TCheckController::clearResults()

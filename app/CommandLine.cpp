@@ -28,10 +28,8 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv)
             return fail("unknown option " + std::string(arg));
         } else if (arg.empty()) {
             return fail("an empty file name");
-        } else if (!result.fileName.empty()) {
-            return fail("only one file can be opened");
         } else {
-            result.fileName = arg;
+            result.fileNames.emplace_back(arg);
         }
     }
     return result;
@@ -39,12 +37,13 @@ TCommandLine ParseCommandLine(int argc, const char* const* argv)
 
 std::string UsageText()
 {
-    return "Usage: jass-edit [FILE]\n"
-           "Edits JASS scripts (*.ai, *.j). Opens FILE when one is given.\n"
+    return "Usage: jass-edit [FILE]...\n"
+           "Edits JASS scripts (*.ai, *.j). Opens each FILE in a tab of its own.\n"
            "\n"
            "  -h, --help     print this text and exit\n"
            "      --version  print the version and exit\n"
-           "  --             the next argument is a file name, even when it starts with '-'\n"
+           "  --             the arguments after it are file names, even when they start\n"
+           "                 with '-'\n"
            "\n"
            "The completion word lists (unitsItemList.txt, unitsInsertList.txt) are read from\n"
            "the working directory, else from ~/.config/Valdrenn/jass-edit, else from the\n"

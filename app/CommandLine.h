@@ -1,7 +1,8 @@
-// The editor's command line: jass-edit [FILE], --help, --version. Qt never sees it.
+// The editor's command line: jass-edit [FILE]..., --help, --version. Qt never sees it.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -15,8 +16,8 @@ struct TCommandLine
         Error
     };
     Action action = Action::Run;
-    std::string fileName; // Run: the file to open, empty for none
-    std::string error;    // Error: what is wrong, for standard error
+    std::vector<std::string> fileNames; // Run: the files to open, each in a tab
+    std::string error;                  // Error: what is wrong, for standard error
 };
 
 TCommandLine ParseCommandLine(int argc, const char* const* argv);

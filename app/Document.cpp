@@ -105,12 +105,20 @@ void TDocument::openInFolderOfFile(ui::TFileDialog& dialog) const
                             : std::filesystem::path(m_fileName).parent_path().string();
 }
 
-bool TDocument::OpenWithDialog()
+std::optional<std::string> TDocument::AskFileToOpen()
 {
     openInFolderOfFile(m_openDialog);
     if (!ui::Execute(m_openDialog, m_fileDialogs))
+        return std::nullopt;
+    return m_openDialog.FileName;
+}
+
+bool TDocument::OpenWithDialog()
+{
+    const std::optional<std::string> fileName = AskFileToOpen();
+    if (!fileName)
         return false;
-    Open(m_openDialog.FileName);
+    Open(*fileName);
     return true;
 }
 

@@ -44,6 +44,9 @@ public:
     void Open(const std::string& fileName);
     // Asks for a file and opens it; false when the dialog was cancelled.
     bool OpenWithDialog();
+    // Asks for a file to open in the open dialog, shown in this document's folder; nothing when
+    // the dialog was cancelled.
+    std::optional<std::string> AskFileToOpen();
     // Save writes to the file the text belongs to or, for an untitled text, does Save As. Both
     // return false when a dialog or question was cancelled and throw when writing fails. When
     // another program has changed the file since it was loaded or saved, Save asks first.

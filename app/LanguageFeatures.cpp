@@ -1,8 +1,9 @@
-// The language features of the window, on the check controller's results.
+// The language features of the window, on the results of every open document's checks.
 #include "LanguageFeatures.h"
 
 #include "CallTipWindow.h"
 #include "ErrorGuard.h"
+#include "LineCutter.h"
 #include "OutlineDock.h"
 #include "ProblemsDock.h"
 #include "ReferencesDock.h"
@@ -17,12 +18,18 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_set>
 
 namespace app {
 namespace {
 
 constexpr std::size_t kBackStackDepth = 32;
+
+std::string baseName(const std::string& fileName)
+{
+    return std::filesystem::path(fileName).filename().string();
+}
 
 QString fromBytes(std::string_view text)
 {
@@ -84,15 +91,54 @@ std::optional<LexicalCall> CallAtCaret(std::string_view line, int caretColumn)
     return std::nullopt;
 }
 
-TLanguageFeatures::TLanguageFeatures(QMainWindow& window, ui::SynEditView& view,
-                                     TDocument& document, ui::TSynCompletionProposal& completion,
-                                     const Seams& seams)
-    : QObject(&window), m_window(window), m_view(view), m_document(document), m_seams(seams)
+void ReplaceSpansOf(syn::TSynEdit& editor, const std::vector<jass::Span>& spans,
+                    const std::string& text)
 {
-    m_checker = std::make_unique<TCheckController>(view.Editor(), document);
-    connect(m_checker.get(), &TCheckController::analysisChanged, this,
-            &TLanguageFeatures::analysisChanged);
+    std::vector<std::pair<syn::TBufferCoord, syn::TBufferCoord>> places;
+    places.reserve(spans.size());
+    for (const jass::Span& s : spans) {
+        const int line = static_cast<int>(s.line);
+        const int column = static_cast<int>(s.column);
+        places.push_back({{column, line}, {column + static_cast<int>(s.length), line}});
+    }
+    editor.ReplaceSpans(places, text);
+}
 
+std::vector<jass::Span> UsesOfApiName(const jass::Analysis& analysis, std::uint32_t lineCount,
+                                      const std::function<std::string_view(std::uint32_t)>& lineAt,
+                                      const std::string& name, const std::string& declaredIn)
+{
+    const std::optional<jass::SymbolInfo> info = analysis.lookup(name);
+    if (!info || baseName(info->file) != declaredIn)
+        return {};
+    // The text declares it itself (it is that script): its declaration leads to every use.
+    if (!info->inApi)
+        return analysis.references({info->line, info->column});
+    // Otherwise any use the checker resolved to it does; a mention in a comment or a string does
+    // not resolve.
+    for (std::uint32_t line = 1; line <= lineCount; ++line) {
+        const std::string_view text = lineAt(line - 1);
+        for (std::size_t at = text.find(name); at != std::string_view::npos;
+             at = text.find(name, at + 1)) {
+            const std::size_t end = at + name.size();
+            if ((at > 0 && syn::words::IsNameByte(static_cast<unsigned char>(text[at - 1]))) ||
+                (end < text.size() && syn::words::IsNameByte(static_cast<unsigned char>(text[end]))))
+                continue;
+            const jass::Position p{line, static_cast<std::uint32_t>(at + 1)};
+            const std::optional<jass::SymbolInfo> use = analysis.symbolAt(p);
+            if (use && use->inApi && use->name == name && baseName(use->file) == declaredIn)
+                return analysis.references(p);
+        }
+    }
+    return {};
+}
+
+TLanguageFeatures::TLanguageFeatures(QMainWindow& window, TWorkspace& workspace,
+                                     ui::TSynCompletionProposal& completion, TCheckService& checks,
+                                     const Seams& seams, OpenFileAt openFileAt)
+    : QObject(&window), m_window(window), m_workspace(workspace), m_checks(checks), m_seams(seams),
+      m_openFileAt(std::move(openFileAt))
+{
     m_problems = new ui::ProblemsDock(&window);
     m_outline = new ui::OutlineDock(&window);
     m_references = new ui::ReferencesDock(&window);
@@ -106,91 +152,201 @@ TLanguageFeatures::TLanguageFeatures(QMainWindow& window, ui::SynEditView& view,
     m_references->hide();
     m_outline->hide();
     window.resizeDocks({m_problems}, {90}, Qt::Vertical);
-    // The panels count columns in characters, as the status bar does.
-    const auto goToRow = [this](int line, int column) {
-        ui::Guard(*m_seams.Boxes, [&] {
-            goTo(line, m_view.Editor().ByteColumnOfCharacter(std::max(1, line), column));
-        });
-        m_view.setFocus();
+    // Problems and references name their document and byte column; the outline counts columns
+    // in characters, as the status bar does.
+    const auto goToRow = [this](const QString& key, int line, int column) {
+        ui::Guard(*m_seams.Boxes, [&] { goToPlace(key, line, column); });
     };
     connect(m_problems, &ui::ProblemsDock::activated, this, goToRow);
-    connect(m_outline, &ui::OutlineDock::activated, this, goToRow);
     connect(m_references, &ui::ReferencesDock::activated, this, goToRow);
+    connect(m_outline, &ui::OutlineDock::activated, this, [this](int line, int column) {
+        ui::Guard(*m_seams.Boxes, [&] {
+            goTo(current(), line, editor().ByteColumnOfCharacter(std::max(1, line), column));
+        });
+        view().setFocus();
+    });
 
-    m_callTip = new ui::CallTipWindow(&view);
+    connect(m_outline, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible && m_outlineStale)
+            updateOutline();
+    });
+
+    m_callTip = new ui::CallTipWindow(&window);
     m_callTip->hide();
 
-    syn::TSynEdit& editor = view.Editor();
-    m_statusConnection = editor.OnStatusChange.Connect([this](std::uint16_t changes) {
-        if (changes & (syn::scCaretX | syn::scCaretY | syn::scText))
+    connect(&workspace, &TWorkspace::currentChanged, this, [this] { currentChanged(); });
+    completion.Engine().SetExtraEntries([this] { return scriptNames(); });
+    for (int i = 0; i < workspace.Count(); ++i)
+        Attach(*workspace.At(i));
+}
+
+TLanguageFeatures::~TLanguageFeatures()
+{
+    for (int i = 0; i < m_workspace.Count(); ++i) {
+        m_workspace.At(i)->View().HoverText = nullptr;
+        m_workspace.At(i)->View().NameColours = nullptr;
+    }
+}
+
+void TLanguageFeatures::Attach(TDocumentTab& tab)
+{
+    TDocumentTab* const t = &tab;
+    connect(&tab.Checker(), &TCheckController::analysisChanged, t,
+            [this, t] { analysisChanged(t); });
+    syn::TSynEdit& ed = tab.Editor();
+    tab.Connections.push_back(ed.OnStatusChange.Connect([this, t](std::uint16_t changes) {
+        if (t == m_workspace.Current() && (changes & (syn::scCaretX | syn::scCaretY | syn::scText)))
             caretMoved();
-    });
-    m_keyPressConnection = editor.AddKeyPressHandler([this](char& ch) {
+    }));
+    tab.Connections.push_back(ed.AddKeyPressHandler([this](char& ch) {
         if (ch == '(')
             m_parenTyped = true;
-    });
+    }));
     // Escape closes the call tip; the key map has no use for it.
-    m_keyDownConnection = editor.AddKeyDownHandler([this](std::uint16_t& key, syn::TShiftState) {
+    tab.Connections.push_back(ed.AddKeyDownHandler([this](std::uint16_t& key, syn::TShiftState) {
         if (key == syn::VK_ESCAPE && m_callTip->isVisible()) {
             m_callTip->hide();
             m_tipParen.reset();
             key = 0;
         }
-    });
-    connect(&view, &ui::SynEditView::ctrlClicked, this,
+    }));
+    connect(&tab.View(), &ui::SynEditView::ctrlClicked, t,
             [this](syn::TBufferCoord) { ui::Guard(*m_seams.Boxes, [&] { GoToDefinition(); }); });
-    view.HoverText = [this](syn::TBufferCoord pos) { return hoverText(pos); };
-    completion.Engine().SetExtraEntries([this] { return scriptNames(); });
+    tab.View().HoverText = [this, t](syn::TBufferCoord pos) { return hoverText(*t, pos); };
+    if (m_colourNames)
+        tab.View().NameColours = [this, t](int line) { return nameColours(*t, line); };
+    // A second document groups the panel's rows by file.
+    updateProblems();
 }
 
-TLanguageFeatures::~TLanguageFeatures()
+void TLanguageFeatures::TabRemoved()
 {
-    m_view.HoverText = nullptr;
-    m_view.NameColours = nullptr;
+    m_back.erase(std::remove_if(m_back.begin(), m_back.end(),
+                                [](const BackPlace& place) { return place.Tab.isNull(); }),
+                 m_back.end());
+    updateProblems();
+}
+
+TDocumentTab& TLanguageFeatures::current() const
+{
+    return *m_workspace.Current();
+}
+
+ui::SynEditView& TLanguageFeatures::view() const
+{
+    return current().View();
+}
+
+syn::TSynEdit& TLanguageFeatures::editor() const
+{
+    return current().Editor();
+}
+
+TCheckController& TLanguageFeatures::Checker() const
+{
+    return current().Checker();
 }
 
 // --- Results ---
 
-void TLanguageFeatures::analysisChanged()
+namespace {
+
+// A checker's byte column as the panels show it: in characters, as the status bar counts.
+int characterColumn(const syn::TSynEdit& editor, std::uint32_t line, std::uint32_t byteColumn)
 {
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
-    std::vector<ui::ProblemRow> rows;
-    std::vector<ui::OutlineRow> outline;
+    return editor.CharacterColumn(static_cast<int>(std::max(1u, line)),
+                                  static_cast<int>(byteColumn));
+}
+
+ui::ProblemGroup problemsOf(const TWorkspace& workspace, const TDocumentTab& tab)
+{
+    ui::ProblemGroup group;
+    group.File = ui::FromLocalBytes(tab.Key());
+    group.Title = workspace.TitleOf(&tab);
+    const std::shared_ptr<const jass::Analysis>& a = tab.Checker().Latest();
+    if (!a || !tab.Checker().Checks())
+        return group;
+    group.Rows.reserve(a->diagnostics().size());
+    for (const jass::Diagnostic& d : a->diagnostics())
+        group.Rows.push_back(
+            {static_cast<int>(d.line), characterColumn(tab.Editor(), d.line, d.column),
+             static_cast<int>(d.column), fromBytes(d.id()), QString::fromStdString(d.message),
+             d.diagClass() == jass::DiagClass::Opt});
+    return group;
+}
+
+} // namespace
+
+void TLanguageFeatures::analysisChanged(TDocumentTab* tab)
+{
+    if (m_workspace.Count() > 1)
+        m_problems->UpdateGroup(problemsOf(m_workspace, *tab), m_workspace.IndexOf(tab));
+    else
+        updateProblems();
+    if (tab != m_workspace.Current())
+        return;
+    updateOutline();
+    if (m_colourNames)
+        view().viewport()->update();
+    emit statusChanged();
+}
+
+void TLanguageFeatures::updateProblems()
+{
+    if (m_workspace.Current() == nullptr)
+        return;
+    std::vector<ui::ProblemGroup> groups;
+    for (int i = 0; i < m_workspace.Count(); ++i)
+        groups.push_back(problemsOf(m_workspace, *m_workspace.At(i)));
+    m_problems->SetProblems(groups, m_workspace.Count() > 1);
+}
+
+void TLanguageFeatures::updateOutline()
+{
+    // The note and the outline speak of the current document.
+    const TCheckController& checker = Checker();
+    const std::shared_ptr<const jass::Analysis>& a = checker.Latest();
     QString note;
-    if (a) {
-        rows.reserve(a->diagnostics().size());
-        for (const jass::Diagnostic& d : a->diagnostics())
-            rows.push_back({static_cast<int>(d.line), characterColumn(d.line, d.column),
-                            fromBytes(d.id()), QString::fromStdString(d.message),
-                            d.diagClass() == jass::DiagClass::Opt});
-        for (const jass::OutlineEntry& e : a->outline())
-            outline.push_back({fromBytes(jass::SymbolKindName(e.kind)),
-                               QString::fromStdString(e.name), static_cast<int>(e.line),
-                               characterColumn(e.line, e.column),
-                               QString::fromStdString(e.signature)});
+    if (a && checker.Checks()) {
         if (a->dialect().extended)
             note = QString::fromLatin1(strings::kNotChecked) +
                    QString::fromStdString(a->dialect().reason);
         else if (!a->apiScriptsSet())
             note = QString::fromLatin1(strings::kNoApiScriptsNote);
     }
-    if (!m_checker->ApiProblem().empty())
+    if (!checker.ApiProblem().empty())
         note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
                 QString::fromLatin1(strings::kApiScriptProblem) +
-                QString::fromStdString(m_checker->ApiProblem());
-    m_problems->SetProblems(rows);
+                QString::fromStdString(checker.ApiProblem());
     m_problems->SetNote(note);
+    // A hidden outline is filled when it shows: a map's ten thousand entries are not made again
+    // after every check for nobody.
+    m_outlineStale = m_outline->isHidden();
+    if (m_outlineStale)
+        return;
+    std::vector<ui::OutlineRow> outline;
+    if (a && checker.Checks())
+        for (const jass::OutlineEntry& e : a->outline())
+            outline.push_back({fromBytes(jass::SymbolKindName(e.kind)),
+                               QString::fromStdString(e.name), static_cast<int>(e.line),
+                               characterColumn(editor(), e.line, e.column),
+                               QString::fromStdString(e.signature)});
     m_outline->SetRows(std::move(outline));
-    m_outline->FollowCaret(m_view.Editor().CaretY());
-    if (m_colourNames)
-        m_view.viewport()->update();
+    m_outline->FollowCaret(editor().CaretY());
+}
+
+void TLanguageFeatures::currentChanged()
+{
+    m_callTip->hide();
+    m_tipParen.reset();
+    updateOutline();
     emit statusChanged();
 }
 
 QString TLanguageFeatures::StatusText() const
 {
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
-    if (!a || !m_checker->Checks())
+    const std::shared_ptr<const jass::Analysis>& a = Checker().Latest();
+    if (!a || !Checker().Checks())
         return {};
     if (a->dialect().extended)
         return QString::fromLatin1(strings::kNotCheckedShort);
@@ -208,17 +364,32 @@ QString TLanguageFeatures::StatusText() const
     return text;
 }
 
-// --- Problems ---
+// --- Going places ---
 
-int TLanguageFeatures::characterColumn(std::uint32_t line, std::uint32_t byteColumn) const
+void TLanguageFeatures::goTo(TDocumentTab& tab, int line, int column)
 {
-    return m_view.Editor().CharacterColumn(static_cast<int>(std::max(1u, line)),
-                                           static_cast<int>(byteColumn));
+    if (&tab != m_workspace.Current())
+        m_workspace.SetCurrent(&tab);
+    tab.Editor().GotoPosition({std::max(1, column), std::max(1, line)});
 }
 
-void TLanguageFeatures::goTo(int line, int column)
+void TLanguageFeatures::goToPlace(const QString& key, int line, int column)
 {
-    m_view.Editor().GotoPosition({std::max(1, column), std::max(1, line)});
+    const std::string name = key.toLocal8Bit().toStdString();
+    if (TDocumentTab* tab = m_workspace.FindKey(name)) {
+        goTo(*tab, line, column);
+        tab->View().setFocus();
+        return;
+    }
+    // A file that is not open (an API script's uses): it opens in a tab of its own.
+    m_openFileAt(name, line, column);
+}
+
+void TLanguageFeatures::rememberPlace()
+{
+    m_back.push_back({&current(), editor().CaretXY()});
+    if (m_back.size() > kBackStackDepth)
+        m_back.erase(m_back.begin());
 }
 
 void TLanguageFeatures::NextProblem()
@@ -233,42 +404,61 @@ void TLanguageFeatures::PreviousProblem()
 
 void TLanguageFeatures::stepProblem(int direction)
 {
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
-    if (!a || a->diagnostics().empty()) {
-        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
-        return;
-    }
-    const std::vector<jass::Diagnostic>& all = a->diagnostics();
-    const syn::TBufferCoord caret = m_view.Editor().CaretXY();
-    auto before = [&](const jass::Diagnostic& d) {
-        return syn::TBufferCoord{static_cast<int>(d.column), static_cast<int>(d.line)} < caret;
+    const auto problemsIn = [](const TDocumentTab& tab) -> const std::vector<jass::Diagnostic>* {
+        const std::shared_ptr<const jass::Analysis>& a = tab.Checker().Latest();
+        if (!a || !tab.Checker().Checks() || a->diagnostics().empty())
+            return nullptr;
+        return &a->diagnostics();
     };
-    auto after = [&](const jass::Diagnostic& d) {
-        return caret < syn::TBufferCoord{static_cast<int>(d.column), static_cast<int>(d.line)};
+    const auto place = [](const jass::Diagnostic& d) {
+        return syn::TBufferCoord{static_cast<int>(d.column), static_cast<int>(d.line)};
     };
-    // The next one after the caret (or the previous one before it), around the end.
-    const jass::Diagnostic* target = nullptr;
-    if (direction > 0) {
-        const auto it = std::find_if(all.begin(), all.end(), after);
-        target = it != all.end() ? &*it : &all.front();
-    } else {
-        const auto it = std::find_if(all.rbegin(), all.rend(), before);
-        target = it != all.rend() ? &*it : &all.back();
+    TDocumentTab& here = current();
+    const syn::TBufferCoord caret = editor().CaretXY();
+    // The next one after the caret (or the previous one before it) in this document, then the
+    // first (or last) of the next document that has any, round the tabs back to this one.
+    if (const std::vector<jass::Diagnostic>* all = problemsIn(here)) {
+        const jass::Diagnostic* target = nullptr;
+        if (direction > 0) {
+            const auto it = std::find_if(all->begin(), all->end(), [&](const jass::Diagnostic& d) {
+                return caret < place(d);
+            });
+            target = it != all->end() ? &*it : nullptr;
+        } else {
+            const auto it =
+                std::find_if(all->rbegin(), all->rend(),
+                             [&](const jass::Diagnostic& d) { return place(d) < caret; });
+            target = it != all->rend() ? &*it : nullptr;
+        }
+        if (target != nullptr) {
+            goTo(here, static_cast<int>(target->line), static_cast<int>(target->column));
+            return;
+        }
     }
-    goTo(static_cast<int>(target->line), static_cast<int>(target->column));
+    const int count = m_workspace.Count();
+    const int from = m_workspace.IndexOf(&here);
+    for (int step = 1; step <= count; ++step) {
+        TDocumentTab& tab = *m_workspace.At(((from + direction * step) % count + count) % count);
+        if (const std::vector<jass::Diagnostic>* all = problemsIn(tab)) {
+            const jass::Diagnostic& target = direction > 0 ? all->front() : all->back();
+            goTo(tab, static_cast<int>(target.line), static_cast<int>(target.column));
+            return;
+        }
+    }
+    m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
 }
 
 // --- Navigation ---
 
-std::shared_ptr<const jass::Analysis> TLanguageFeatures::current()
+std::shared_ptr<const jass::Analysis> TLanguageFeatures::currentAnalysis()
 {
-    return m_checker->CheckNow();
+    return Checker().CheckNow();
 }
 
 std::optional<jass::SymbolInfo> TLanguageFeatures::symbolAtCaret(const jass::Analysis& analysis,
                                                                  jass::Position* at) const
 {
-    const syn::TBufferCoord caret = m_view.Editor().CaretXY();
+    const syn::TBufferCoord caret = editor().CaretXY();
     // On the name, or just after its last letter.
     for (const int column : {caret.Char, caret.Char - 1}) {
         if (column < 1)
@@ -288,11 +478,19 @@ std::optional<jass::SymbolInfo>
 TLanguageFeatures::nameAtCaretOrBeep(std::shared_ptr<const jass::Analysis>& analysis,
                                      jass::Position* at)
 {
-    analysis = current();
+    analysis = currentAnalysis();
     std::optional<jass::SymbolInfo> info = analysis ? symbolAtCaret(*analysis, at) : std::nullopt;
     if (!info)
         m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
     return info;
+}
+
+std::string TLanguageFeatures::apiScriptPath(const std::string& file) const
+{
+    for (const std::string& path : Checker().EffectiveApiScripts())
+        if (baseName(path) == file)
+            return path;
+    return {};
 }
 
 void TLanguageFeatures::GoToDefinition()
@@ -302,29 +500,72 @@ void TLanguageFeatures::GoToDefinition()
     if (!info)
         return;
     if (info->inApi) {
-        // The declaration is in a script that is not open: it shows beside the caret instead.
+        // The API script that declares it opens in a tab of its own, at the declaration.
+        const std::string path = apiScriptPath(info->file);
+        if (!path.empty()) {
+            rememberPlace();
+            if (!m_openFileAt(path, static_cast<int>(info->line), static_cast<int>(info->column)))
+                m_back.pop_back();
+            return;
+        }
+        // A script the checker no longer names: the declaration shows beside the caret.
         const QString text = QString::fromStdString(info->signature) + QStringLiteral("\n") +
                              QString::fromStdString(info->file) +
                              QStringLiteral(":%1").arg(info->line);
-        QToolTip::showText(m_view.mapToGlobal(m_view.CaretPixelPos()), text, &m_view);
+        QToolTip::showText(view().mapToGlobal(view().CaretPixelPos()), text, &view());
         return;
     }
-    m_back.push_back(m_view.Editor().CaretXY());
-    if (m_back.size() > kBackStackDepth)
-        m_back.erase(m_back.begin());
-    goTo(static_cast<int>(info->line), static_cast<int>(info->column));
+    rememberPlace();
+    goTo(current(), static_cast<int>(info->line), static_cast<int>(info->column));
 }
 
 void TLanguageFeatures::Back()
 {
-    if (m_back.empty()) {
-        m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
-        return;
+    while (!m_back.empty()) {
+        const BackPlace place = m_back.back();
+        m_back.pop_back();
+        if (place.Tab) {
+            goTo(*place.Tab, place.Pos.Line, place.Pos.Char);
+            place.Tab->View().setFocus();
+            return;
+        }
     }
-    const syn::TBufferCoord place = m_back.back();
-    m_back.pop_back();
-    m_view.Editor().GotoPosition(place);
+    m_seams.Beep->MessageBeep(syn::MB_ICONINFORMATION);
 }
+
+namespace {
+
+bool isGlobalKind(jass::SymbolKind kind)
+{
+    return kind == jass::SymbolKind::Type || kind == jass::SymbolKind::Global ||
+           kind == jass::SymbolKind::Native || kind == jass::SymbolKind::Function;
+}
+
+QString trimmedLine(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    return fromBytes(text);
+}
+
+// The rows of spans in an open document.
+ui::ReferenceGroup referencesIn(const TWorkspace& workspace, const TDocumentTab& tab,
+                                const std::vector<jass::Span>& spans)
+{
+    ui::ReferenceGroup group;
+    group.File = ui::FromLocalBytes(tab.Key());
+    group.Title = workspace.TitleOf(&tab);
+    const syn::TSynEditStringList& lines = tab.Editor().Lines();
+    for (const jass::Span& s : spans) {
+        const int line = static_cast<int>(s.line);
+        group.Rows.push_back(
+            {line, characterColumn(tab.Editor(), s.line, s.column), static_cast<int>(s.column),
+             trimmedLine(line <= lines.Count() ? lines.Get(line - 1) : std::string_view{})});
+    }
+    return group;
+}
+
+} // namespace
 
 void TLanguageFeatures::FindReferences()
 {
@@ -333,19 +574,76 @@ void TLanguageFeatures::FindReferences()
     const std::optional<jass::SymbolInfo> info = nameAtCaretOrBeep(a, &at);
     if (!info)
         return;
-    const syn::TSynEditStringList& lines = m_view.Editor().Lines();
-    std::vector<ui::ReferenceRow> rows;
-    for (const jass::Span& s : a->references(at)) {
-        const int line = static_cast<int>(s.line);
-        std::string_view text = line <= lines.Count() ? lines.Get(line - 1) : std::string_view{};
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-            text.remove_prefix(1);
-        rows.push_back({line, characterColumn(s.line, s.column), fromBytes(text)});
+    TDocumentTab& here = current();
+    std::vector<ui::ReferenceGroup> groups{referencesIn(m_workspace, here, a->references(at))};
+    if (isGlobalKind(info->kind)) {
+        // A name of the API scripts (or of a script open here that others use as one) is used in
+        // the other open documents and in the API scripts too: where the checker resolved it to
+        // the same declaration.
+        const std::string declaredIn = baseName(info->inApi ? info->file : a->fileName());
+        std::vector<std::string> scripts;
+        for (int i = 0; i < m_workspace.Count(); ++i) {
+            TDocumentTab& tab = *m_workspace.At(i);
+            for (const std::string& path : tab.Checker().EffectiveApiScripts())
+                if (std::find(scripts.begin(), scripts.end(), path) == scripts.end())
+                    scripts.push_back(path);
+            if (&tab == &here)
+                continue;
+            const std::shared_ptr<const jass::Analysis> other = tab.Checker().CheckNow();
+            if (!other)
+                continue;
+            const syn::TSynEditStringList& lines = tab.Editor().Lines();
+            groups.push_back(referencesIn(
+                m_workspace, tab,
+                UsesOfApiName(
+                    *other, static_cast<std::uint32_t>(lines.Count()),
+                    [&](std::uint32_t line) { return lines.Get(static_cast<int>(line)); },
+                    info->name, declaredIn)));
+        }
+        for (const std::string& path : scripts) {
+            if (m_workspace.FindFile(path) != nullptr)
+                continue; // open: its tab's text was searched
+            // Each script as the documents check it: after the scripts before it in their list.
+            jass::ApiScript script;
+            for (int i = 0; i < m_workspace.Count() && !script.analysis; ++i) {
+                const std::vector<std::string> list =
+                    m_workspace.At(i)->Checker().EffectiveApiScripts();
+                const auto it = std::find(list.begin(), list.end(), path);
+                if (it == list.end())
+                    continue;
+                const jass::ApiEnvironment loaded = m_checks.Service().apiEnvironment(
+                    std::vector<std::string>(list.begin(), it + 1));
+                script = loaded.scripts.back();
+            }
+            if (!script.analysis || !script.text)
+                continue;
+            std::vector<std::string_view> lines;
+            syn::ForEachLine(*script.text, [&](std::string_view line) { lines.push_back(line); });
+            ui::ReferenceGroup group;
+            group.File = ui::FromLocalBytes(path);
+            group.Title = ui::FromLocalBytes(baseName(path));
+            for (const jass::Span& s : UsesOfApiName(
+                     *script.analysis, static_cast<std::uint32_t>(lines.size()),
+                     [&](std::uint32_t line) {
+                         return line < lines.size() ? lines[line] : std::string_view{};
+                     },
+                     info->name, declaredIn)) {
+                // A script that is not open counts its columns in bytes.
+                const std::string_view text =
+                    s.line >= 1 && s.line <= lines.size() ? lines[s.line - 1] : std::string_view{};
+                group.Rows.push_back({static_cast<int>(s.line), static_cast<int>(s.column),
+                                      static_cast<int>(s.column), trimmedLine(text)});
+            }
+            groups.push_back(std::move(group));
+        }
     }
+    int count = 0;
+    for (const ui::ReferenceGroup& group : groups)
+        count += static_cast<int>(group.Rows.size());
     const QString title = QString::fromLatin1(strings::kReferencesOf)
                               .arg(QString::fromStdString(info->name))
-                              .arg(rows.size());
-    m_references->SetReferences(title, rows);
+                              .arg(count);
+    m_references->SetReferences(title, groups);
     m_references->show();
     m_references->raise();
 }
@@ -374,20 +672,7 @@ void TLanguageFeatures::RenameSymbol()
                                                        .toStdString()));
         return;
     }
-    ReplaceSpansOf(m_view.Editor(), plan.spans, *name);
-}
-
-void ReplaceSpansOf(syn::TSynEdit& editor, const std::vector<jass::Span>& spans,
-                    const std::string& text)
-{
-    std::vector<std::pair<syn::TBufferCoord, syn::TBufferCoord>> places;
-    places.reserve(spans.size());
-    for (const jass::Span& s : spans) {
-        const int line = static_cast<int>(s.line);
-        const int column = static_cast<int>(s.column);
-        places.push_back({{column, line}, {column + static_cast<int>(s.length), line}});
-    }
-    editor.ReplaceSpans(places, text);
+    ReplaceSpansOf(editor(), plan.spans, *name);
 }
 
 // --- Call tip ---
@@ -399,7 +684,7 @@ void TLanguageFeatures::ShowCallTip()
 
 void TLanguageFeatures::caretMoved()
 {
-    m_outline->FollowCaret(m_view.Editor().CaretY());
+    m_outline->FollowCaret(editor().CaretY());
     const bool open = m_parenTyped;
     m_parenTyped = false;
     if (open || m_callTip->isVisible())
@@ -408,13 +693,12 @@ void TLanguageFeatures::caretMoved()
 
 void TLanguageFeatures::updateCallTip(bool open)
 {
-    const syn::TSynEdit& editor = m_view.Editor();
-    const syn::TBufferCoord caret = editor.CaretXY();
-    const std::string_view line = caret.Line <= editor.Lines().Count()
-                                      ? editor.Lines().Get(caret.Line - 1)
-                                      : std::string_view{};
+    const syn::TSynEdit& ed = editor();
+    const syn::TBufferCoord caret = ed.CaretXY();
+    const std::string_view line =
+        caret.Line <= ed.Lines().Count() ? ed.Lines().Get(caret.Line - 1) : std::string_view{};
     const std::optional<LexicalCall> call = CallAtCaret(line, caret.Char);
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
+    const std::shared_ptr<const jass::Analysis>& a = Checker().Latest();
     std::optional<jass::SymbolInfo> callee;
     if (call && a)
         callee = a->lookup(call->Callee);
@@ -437,15 +721,15 @@ void TLanguageFeatures::updateCallTip(bool open)
     const QString tail = QStringLiteral(" returns ") + QString::fromStdString(callee->type);
     m_tipParen = call->ParenColumn;
     m_callTip->ShowAt(ui::CallTipHtml(head, parameters, tail, call->Argument),
-                      m_view.mapToGlobal(m_view.CaretPixelPos()) - QPoint(0, 2));
+                      view().mapToGlobal(view().CaretPixelPos()) - QPoint(0, 2));
 }
 
 // --- Hover, completion, colours ---
 
-QString TLanguageFeatures::hoverText(syn::TBufferCoord pos) const
+QString TLanguageFeatures::hoverText(TDocumentTab& tab, syn::TBufferCoord pos) const
 {
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
-    if (!a || !m_checker->UpToDate())
+    const std::shared_ptr<const jass::Analysis>& a = tab.Checker().Latest();
+    if (!a || !tab.Checker().UpToDate())
         return {};
     const auto info =
         a->symbolAt({static_cast<std::uint32_t>(pos.Line), static_cast<std::uint32_t>(pos.Char)});
@@ -461,11 +745,11 @@ QString TLanguageFeatures::hoverText(syn::TBufferCoord pos) const
 std::vector<syn::CompletionExtra> TLanguageFeatures::scriptNames() const
 {
     std::vector<syn::CompletionExtra> extras;
-    const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
+    const std::shared_ptr<const jass::Analysis>& a = Checker().Latest();
     // Only with API scripts set: without them the list stays exactly the word lists'.
-    if (!a || !a->apiScriptsSet() || !m_checker->Checks())
+    if (!a || !a->apiScriptsSet() || !Checker().Checks())
         return extras;
-    const syn::TBufferCoord caret = m_view.Editor().CaretXY();
+    const syn::TBufferCoord caret = editor().CaretXY();
     std::unordered_set<std::string> seen;
     for (const jass::VisibleName& v : a->visibleNames(
              {static_cast<std::uint32_t>(caret.Line), static_cast<std::uint32_t>(caret.Char)})) {
@@ -500,54 +784,60 @@ std::vector<syn::CompletionExtra> TLanguageFeatures::scriptNames() const
     return extras;
 }
 
+std::vector<ui::SynEditView::NameColour> TLanguageFeatures::nameColours(TDocumentTab& tab,
+                                                                        int line) const
+{
+    std::vector<ui::SynEditView::NameColour> colours;
+    const std::shared_ptr<const jass::Analysis>& a = tab.Checker().Latest();
+    if (!a || !tab.Checker().UpToDate())
+        return colours;
+    for (const jass::NameUse& use :
+         a->namesOnLines(static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(line))) {
+        syn::TColor colour = syn::clNone;
+        switch (use.kind) {
+        case jass::SymbolKind::Type:
+            colour = kTypeColour;
+            break;
+        case jass::SymbolKind::Native:
+            colour = kNativeColour;
+            break;
+        case jass::SymbolKind::Function:
+            colour = use.inApi ? kApiFunctionColour : kFunctionColour;
+            break;
+        case jass::SymbolKind::Global:
+            colour = use.isConstant ? kConstantColour : syn::clNone;
+            break;
+        default:
+            break;
+        }
+        if (colour == syn::clNone)
+            continue;
+        const int column = static_cast<int>(use.span.column);
+        colours.push_back({column, column + static_cast<int>(use.span.length), colour});
+    }
+    return colours;
+}
+
 void TLanguageFeatures::SetColourNamesByKind(bool on)
 {
     m_colourNames = on;
-    if (!on) {
-        m_view.NameColours = nullptr;
-    } else {
-        m_view.NameColours = [this](int line) {
-            std::vector<ui::SynEditView::NameColour> colours;
-            const std::shared_ptr<const jass::Analysis>& a = m_checker->Latest();
-            if (!a || !m_checker->UpToDate())
-                return colours;
-            for (const jass::NameUse& use : a->namesOnLines(static_cast<std::uint32_t>(line),
-                                                            static_cast<std::uint32_t>(line))) {
-                syn::TColor colour = syn::clNone;
-                switch (use.kind) {
-                case jass::SymbolKind::Type:
-                    colour = kTypeColour;
-                    break;
-                case jass::SymbolKind::Native:
-                    colour = kNativeColour;
-                    break;
-                case jass::SymbolKind::Function:
-                    colour = use.inApi ? kApiFunctionColour : kFunctionColour;
-                    break;
-                case jass::SymbolKind::Global:
-                    colour = use.isConstant ? kConstantColour : syn::clNone;
-                    break;
-                default:
-                    break;
-                }
-                if (colour == syn::clNone)
-                    continue;
-                const int column = static_cast<int>(use.span.column);
-                colours.push_back({column, column + static_cast<int>(use.span.length), colour});
-            }
-            return colours;
-        };
+    for (int i = 0; i < m_workspace.Count(); ++i) {
+        TDocumentTab* tab = m_workspace.At(i);
+        if (on)
+            tab->View().NameColours = [this, tab](int line) { return nameColours(*tab, line); };
+        else
+            tab->View().NameColours = nullptr;
+        tab->View().viewport()->update();
     }
-    m_view.viewport()->update();
 }
 
 void TLanguageFeatures::EditApiScripts()
 {
     const std::optional<std::vector<std::string>> files =
-        m_seams.ToolDialogs->EditApiScripts(m_checker->ApiScripts());
+        m_seams.ToolDialogs->EditApiScripts(m_checks.ApiScripts());
     if (!files)
         return;
-    m_checker->SetApiScripts(*files);
+    m_checks.SetApiScripts(*files);
     emit apiScriptsChanged();
 }
 

@@ -21,6 +21,10 @@ namespace {
 constexpr const char* kRecentFilesKey = "recentFiles";
 constexpr const char* kApiScriptsKey = "apiScripts";
 constexpr const char* kRecoveryDelayKey = "recoveryDelay";
+constexpr const char* kWindowGeometryKey = "windowGeometry";
+constexpr const char* kWindowStateKey = "windowState";
+constexpr const char* kColourNamesKey = "colourNamesByKind";
+constexpr const char* kOpenFilesInTabsKey = "openFilesInTabs";
 
 constexpr auto kPrivateFolder = std::filesystem::perms::owner_all;
 constexpr auto kPrivateFile =
@@ -101,6 +105,48 @@ int TSettings::RecoveryDelay() const
     bool ok = false;
     const int delay = m_settings.value(QString::fromLatin1(kRecoveryDelayKey)).toInt(&ok);
     return ok && delay > 0 ? delay : kDefaultRecoveryDelay;
+}
+
+void TSettings::setValue(const char* key, const QVariant& value)
+{
+    m_settings.setValue(QString::fromLatin1(key), value);
+    Sync();
+}
+
+QByteArray TSettings::WindowGeometry() const
+{
+    return m_settings.value(QString::fromLatin1(kWindowGeometryKey)).toByteArray();
+}
+
+QByteArray TSettings::WindowState() const
+{
+    return m_settings.value(QString::fromLatin1(kWindowStateKey)).toByteArray();
+}
+
+void TSettings::SetWindow(const QByteArray& geometry, const QByteArray& state)
+{
+    m_settings.setValue(QString::fromLatin1(kWindowGeometryKey), geometry);
+    setValue(kWindowStateKey, state);
+}
+
+bool TSettings::ColourNamesByKind() const
+{
+    return m_settings.value(QString::fromLatin1(kColourNamesKey), false).toBool();
+}
+
+void TSettings::SetColourNamesByKind(bool on)
+{
+    setValue(kColourNamesKey, on);
+}
+
+bool TSettings::OpenFilesInTabs() const
+{
+    return m_settings.value(QString::fromLatin1(kOpenFilesInTabsKey), false).toBool();
+}
+
+void TSettings::SetOpenFilesInTabs(bool on)
+{
+    setValue(kOpenFilesInTabsKey, on);
 }
 
 void TSettings::Sync()

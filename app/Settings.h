@@ -34,6 +34,18 @@ public:
     // How long after a change the recovery copy is written ("recoveryDelay", milliseconds).
     int RecoveryDelay() const;
 
+    // The window as the user left it: its place and size, and its panels. Empty until a window
+    // closed once, so the first start shows the window as designed.
+    QByteArray WindowGeometry() const;
+    QByteArray WindowState() const;
+    void SetWindow(const QByteArray& geometry, const QByteArray& state);
+    // View > Colour names by kind, and View > Open Files in Tabs (off at first: Open then
+    // replaces the current document, as it always did).
+    bool ColourNamesByKind() const;
+    void SetColourNamesByKind(bool on);
+    bool OpenFilesInTabs() const;
+    void SetOpenFilesInTabs(bool on);
+
     // Writes what changed and makes the file (0600) and its folder (0700) the user's alone.
     // Every setter syncs, so other running editors see the change.
     void Sync();
@@ -51,6 +63,7 @@ public:
 private:
     std::vector<std::string> list(const char* key) const;
     void setList(const char* key, const std::vector<std::string>& values);
+    void setValue(const char* key, const QVariant& value);
 
     QSettings m_settings;
 };

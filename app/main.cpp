@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         return 0;
     case app::TCommandLine::Action::Error:
         std::cerr << "jass-edit: " << commandLine.error
-                  << "\nUsage: jass-edit [FILE]; jass-edit --help tells more\n";
+                  << "\nUsage: jass-edit [FILE]...; jass-edit --help tells more\n";
         return 2;
     case app::TCommandLine::Action::Run:
         break;
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     // FormCreate and StartUp run here, so their boxes come before the window.
     TForm1 form;
     application.SetErrorBox(&form.MessageBoxes());
-    form.StartUp(commandLine.fileName);
+    form.StartUp(commandLine.fileNames);
     form.show();
     QApplication::exec();
     return 0;

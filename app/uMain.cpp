@@ -18,14 +18,21 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
+#include <optional>
 #include <span>
 
 namespace {
@@ -44,9 +51,13 @@ struct TMenuBinding
 const TMenuBinding kMenuBindings[] = {
     {"New1", &TForm1::New1, &TForm1::New1Click},
     {"Open1", &TForm1::Open1, &TForm1::Open1Click},
+    {"OpenInNewTab1", &TForm1::OpenInNewTab1, &TForm1::OpenInNewTab1Click},
     {"N3", &TForm1::N3, nullptr},
     {"Save1", &TForm1::Save1, &TForm1::Save1Click},
     {"SaveAs1", &TForm1::SaveAs1, &TForm1::SaveAs1Click},
+    {"N14", &TForm1::N14, nullptr},
+    {"Close1", &TForm1::Close1, &TForm1::Close1Click},
+    {"CloseOthers1", &TForm1::CloseOthers1, &TForm1::CloseOthers1Click},
     {"N2", &TForm1::N2, nullptr},
     {"Exit1", &TForm1::Exit1, &TForm1::Exit1Click},
     {"Undo1", &TForm1::Undo1, &TForm1::Undo1Click},
@@ -68,6 +79,10 @@ const TMenuBinding kMenuBindings[] = {
     {"ShowOutline1", &TForm1::ShowOutline1, &TForm1::ShowOutline1Click},
     {"N10", &TForm1::N10, nullptr},
     {"ColourNames1", &TForm1::ColourNames1, &TForm1::ColourNames1Click},
+    {"N15", &TForm1::N15, nullptr},
+    {"NextTab1", &TForm1::NextTab1, &TForm1::NextTab1Click},
+    {"PreviousTab1", &TForm1::PreviousTab1, &TForm1::PreviousTab1Click},
+    {"OpenFilesInTabs1", &TForm1::OpenFilesInTabs1, &TForm1::OpenFilesInTabs1Click},
     {"NextProblem1", &TForm1::NextProblem1, &TForm1::NextProblem1Click},
     {"PreviousProblem1", &TForm1::PreviousProblem1, &TForm1::PreviousProblem1Click},
     {"N11", &TForm1::N11, nullptr},
@@ -119,21 +134,24 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QString::fromLatin1(app::strings::kCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icons/jass-edit.png")));
     setFont(ui::WindowFont());
+    setAcceptDrops(true);
     move(kDesignedPosition);
     resize(kDesignedSize);
+    m_settings = std::make_unique<app::TSettings>();
+    m_recovery = std::make_unique<app::TRecoveryStore>(app::TSettings::RecoveryFolder());
+    m_checks = new app::TCheckService(this);
 
-    // The editor fills the client area and holds its stored line until FormCreate.
-    SynEdit1 = new ui::SynEditView(this);
-    SynEdit1->setObjectName(QStringLiteral("SynEdit1"));
+    // The documents fill the client area; the first editor holds its stored line until
+    // FormCreate.
+    m_workspace = new app::TWorkspace(this);
+    setCentralWidget(m_workspace);
+    SynEdit1 = new ui::SynEditView(m_workspace);
     SynEdit1->SetErrorBox(m_boxes);
     SynEdit1->Editor().SetClipboard(m_clipboard);
     SynEdit1->Editor().SetText("SynEdit1");
-    setCentralWidget(SynEdit1);
-    SynEdit1->setFocus();
 
     SynCmpPrp = new ui::TSynCompletionProposal(this);
     SynCmpPrp->setObjectName(QStringLiteral("SynCmpPrp"));
-    SynCmpPrp->SetEditor(SynEdit1);
     SynCmpPrp->SetBeep(m_beep);
 
     createMenu();
@@ -155,15 +173,32 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     connect(ReplaceDialog1, &ui::TReplaceDialog::OnReplace, this,
             &TForm1::ReplaceDialog1ReplaceClick);
 
-    m_document = std::make_unique<app::TDocument>(SynEdit1->Editor(), *m_fileDialogs, *m_boxes,
-                                                  OpenDialog1, SaveDialog1);
-    m_language = new app::TLanguageFeatures(*this, *SynEdit1, *m_document, *SynCmpPrp,
-                                            {m_toolDialogs, m_boxes, m_beep});
+    createStatusBar();
+    createDesktopHabits();
+    newTab(SynEdit1);
+    SynCmpPrp->SetEditor(SynEdit1);
+    SynEdit1->setFocus();
+    connect(m_workspace, &app::TWorkspace::currentChanged, this, &TForm1::currentTabChanged);
+    connect(m_workspace, &app::TWorkspace::closeRequested, this,
+            [this](app::TDocumentTab* tab) { guarded([&] { closeTab(tab); }); });
+    connect(m_workspace, &app::TWorkspace::closeOthersRequested, this,
+            [this](app::TDocumentTab* tab) {
+                m_workspace->SetCurrent(tab);
+                CloseOthers1Click();
+            });
+
+    m_language = new app::TLanguageFeatures(
+        *this, *m_workspace, *SynCmpPrp, *m_checks, {m_toolDialogs, m_boxes, m_beep},
+        [this](const std::string& fileName, int line, int column) {
+            return OpenFileAt(fileName, line, column);
+        });
     // The panels' own show/hide (their close buttons) keeps the View menu's ticks right.
-    connect(m_language->Problems(), &QDockWidget::visibilityChanged, ShowProblems1,
-            [this] { ShowProblems1->setChecked(!m_language->Problems()->isHidden()); });
-    connect(m_language->Outline(), &QDockWidget::visibilityChanged, ShowOutline1,
-            [this] { ShowOutline1->setChecked(!m_language->Outline()->isHidden()); });
+    QDockWidget* problems = m_language->Problems();
+    QDockWidget* outline = m_language->Outline();
+    connect(problems, &QDockWidget::visibilityChanged, ShowProblems1,
+            [this, problems] { ShowProblems1->setChecked(!problems->isHidden()); });
+    connect(outline, &QDockWidget::visibilityChanged, ShowOutline1,
+            [this, outline] { ShowOutline1->setChecked(!outline->isHidden()); });
     ShowProblems1->setChecked(true);
     ShowOutline1->setChecked(false);
     // Find in Files shows its results beside Problems once it first runs.
@@ -171,37 +206,34 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
     addDockWidget(Qt::BottomDockWidgetArea, m_findInFiles);
     tabifyDockWidget(m_language->Problems(), m_findInFiles);
     m_findInFiles->hide();
-    connect(m_findInFiles, &ui::FindInFilesDock::activated, this, &TForm1::openFileAt);
+    // A chosen line opens its file in a tab, or shows its tab, at the match.
+    connect(m_findInFiles, &ui::FindInFilesDock::activated, this,
+            [this](const std::string& fileName, int line, syn::TByteColumn column) {
+                OpenFileAt(fileName, line, column.Value);
+            });
     connect(m_language, &app::TLanguageFeatures::statusChanged, this,
             [this] { updateStatusBar(); });
-    createStatusBar();
-    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this](quint16 changes) {
-        updateStatusBar();
-        // A message speaks of the last command; moving on clears it.
-        if (changes & (syn::scCaretX | syn::scCaretY | syn::scText | syn::scSelection))
-            showStatusMessage({});
-    });
-    connect(SynEdit1, &ui::SynEditView::textRefused, this, &TForm1::textRefused);
-    m_documentChanged = m_document->OnChanged.Connect([this] {
-        updateStatusBar();
-        watchFile();
-    });
-    createDesktopHabits();
     // The API scripts live in the program's settings.
     connect(m_language, &app::TLanguageFeatures::apiScriptsChanged, this,
-            [this] { m_settings->SetApiScripts(m_language->Checker().ApiScripts()); });
-    m_language->Checker().SetApiScripts(m_settings->ApiScripts());
+            [this] { m_settings->SetApiScripts(m_checks->ApiScripts()); });
+    m_checks->SetApiScripts(m_settings->ApiScripts());
 
     FormCreate();
+    restoreWindow();
     updateStatusBar();
 }
 
 TForm1::~TForm1()
 {
     // The program ends as it should: nothing is left to recover.
-    m_document->RemoveRecoveryCopy();
-    // The editor outlives the highlighter's unique_ptr as a child widget: detach it first.
-    SynEdit1->Editor().SetHighlighter(nullptr);
+    for (int i = 0; i < m_workspace->Count(); ++i)
+        m_workspace->At(i)->Document().RemoveRecoveryCopy();
+    // The features and the documents go before the highlighter and the checks they use.
+    delete m_language;
+    m_language = nullptr;
+    delete m_workspace;
+    m_workspace = nullptr;
+    SynEdit1 = nullptr;
 }
 
 void TForm1::createMenu()
@@ -245,8 +277,11 @@ void TForm1::createMenu()
     Navigate1 =
         addMenu("Navigate1", app::strings::kNavigateMenuCaption, app::strings::kNavigateMenu);
     Tools1 = addMenu("Tools1", app::strings::kToolsMenuCaption, app::strings::kToolsMenu);
-    for (QAction* toggle : {ShowProblems1, ShowOutline1, ColourNames1})
+    for (QAction* toggle : {ShowProblems1, ShowOutline1, ColourNames1, OpenFilesInTabs1})
         toggle->setCheckable(true);
+    // Qt reports Shift+Tab as Backtab: Shift+Ctrl+Tab reaches the menu under both names.
+    PreviousTab1->setShortcuts(
+        {PreviousTab1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     RecentFiles1 = new QMenu(QString::fromLatin1(app::strings::kRecentFilesCaption), File1);
     RecentFiles1->setObjectName(QStringLiteral("RecentFiles1"));
     File1->insertMenu(N3, RecentFiles1);
@@ -318,7 +353,7 @@ void TForm1::updateStatusBar()
                                                                   : app::strings::kOverwriteMode));
     m_statusModified->setText(editor.Modified() ? QString::fromLatin1(app::strings::kModified)
                                                 : QString());
-    const std::string& fileName = m_document->FileName();
+    const std::string& fileName = Document().FileName();
     m_statusFile->setText(fileName.empty() ? QString::fromLatin1(app::strings::kUntitled)
                                            : ui::FromLocalBytes(fileName));
     if (m_language != nullptr)
@@ -346,7 +381,7 @@ void TForm1::FormCreate()
 {
     // Each step runs only when every earlier one succeeded.
     guarded([this] {
-        m_document->SetFileName({});
+        Document().SetFileName({});
         m_highlighter = std::make_unique<syn::TSynJASSSyn>();
         syn::TSynJASSSyn& highlighter = *m_highlighter;
         highlighter.StringAttri()->SetForeground(syn::clRed);
@@ -382,6 +417,9 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_placed)
         return;
     m_placed = true;
+    // A window the user placed before comes back where it was; the first one as designed.
+    if (m_restored)
+        return;
     // The designed size is the outer size: once the frame is known, the client gives way to it.
     QTimer::singleShot(0, this, [this] {
         const QSize frame = frameGeometry().size() - geometry().size();
@@ -396,27 +434,100 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::New1Click()
 {
     guarded([this] {
-        if (m_document->ConfirmDiscard())
-            m_document->New();
+        if (Document().ConfirmDiscard())
+            newDocument(CurrentTab());
     });
+}
+
+void TForm1::newDocument(app::TDocumentTab& tab)
+{
+    // Taken while the document still has its file, so that it does not count itself.
+    if (!tab.Document().FileName().empty())
+        tab.SetUntitledNumber(m_workspace->FreeUntitledNumber());
+    tab.Document().New();
+    m_workspace->UpdateTab(&tab);
 }
 
 void TForm1::Open1Click()
 {
     guarded([this] {
-        if (m_document->ConfirmDiscard())
-            m_document->OpenWithDialog();
+        // With Open Files in Tabs, Open is Open in New Tab.
+        if (OpenFilesInTabs1->isChecked()) {
+            if (const std::optional<std::string> name = Document().AskFileToOpen())
+                OpenFileAt(*name);
+            return;
+        }
+        if (!Document().ConfirmDiscard())
+            return;
+        const std::optional<std::string> name = Document().AskFileToOpen();
+        if (!name)
+            return;
+        // A file open in another tab is shown there rather than opened twice.
+        app::TDocumentTab* open = m_workspace->FindFile(*name);
+        if (open != nullptr && open != m_workspace->Current()) {
+            m_workspace->SetCurrent(open);
+            return;
+        }
+        Document().Open(*name);
+    });
+}
+
+void TForm1::OpenInNewTab1Click()
+{
+    guarded([this] {
+        if (const std::optional<std::string> name = Document().AskFileToOpen())
+            OpenFileAt(*name);
     });
 }
 
 void TForm1::Save1Click()
 {
-    guarded([this] { m_document->Save(); });
+    guarded([this] { Document().Save(); });
 }
 
 void TForm1::SaveAs1Click()
 {
-    guarded([this] { m_document->SaveAs(); });
+    guarded([this] { Document().SaveAs(); });
+}
+
+void TForm1::Close1Click()
+{
+    guarded([this] { closeTab(m_workspace->Current()); });
+}
+
+void TForm1::CloseOthers1Click()
+{
+    guarded([this] {
+        app::TDocumentTab* keep = m_workspace->Current();
+        for (int i = m_workspace->Count() - 1; i >= 0; --i) {
+            app::TDocumentTab* tab = m_workspace->At(i);
+            if (tab != keep && !closeTab(tab))
+                break; // Cancel keeps this one and the rest
+        }
+        m_workspace->SetCurrent(keep);
+    });
+}
+
+bool TForm1::closeTab(app::TDocumentTab* tab)
+{
+    if (tab == nullptr)
+        return false;
+    if (tab->Editor().Modified()) {
+        // The question is about the document in view.
+        m_workspace->SetCurrent(tab);
+        if (!tab->Document().ConfirmDiscard())
+            return false;
+    }
+    if (m_workspace->Count() == 1) {
+        // The window always holds a document: the last one is emptied instead.
+        newDocument(*tab);
+        return true;
+    }
+    tab->Document().RemoveRecoveryCopy();
+    m_workspace->Remove(tab);
+    m_language->TabRemoved();
+    watchFiles();
+    return true;
 }
 
 void TForm1::Exit1Click()
@@ -427,15 +538,210 @@ void TForm1::Exit1Click()
 void TForm1::closeEvent(QCloseEvent* event)
 {
     bool mayClose = false;
-    guarded([&] { mayClose = m_document->ConfirmDiscard(); });
+    guarded([&] {
+        // Each document with edits is asked about in view; Cancel keeps the window open.
+        for (int i = 0; i < m_workspace->Count(); ++i) {
+            app::TDocumentTab* tab = m_workspace->At(i);
+            if (!tab->Editor().Modified())
+                continue;
+            m_workspace->SetCurrent(tab);
+            if (!tab->Document().ConfirmDiscard())
+                return;
+        }
+        mayClose = true;
+    });
     if (!mayClose) {
         event->ignore();
         return;
     }
     FindDialog1->hide();
     ReplaceDialog1->hide();
-    m_document->RemoveRecoveryCopy();
+    for (int i = 0; i < m_workspace->Count(); ++i)
+        m_workspace->At(i)->Document().RemoveRecoveryCopy();
+    keepWindow();
     event->accept();
+}
+
+// --- Tabs ---
+
+app::TDocumentTab* TForm1::newTab(ui::SynEditView* view)
+{
+    if (view == nullptr) {
+        view = new ui::SynEditView(m_workspace);
+        view->SetErrorBox(m_boxes);
+        view->Editor().SetClipboard(m_clipboard);
+        if (m_highlighter)
+            view->Editor().SetHighlighter(m_highlighter.get());
+    }
+    view->setObjectName(QStringLiteral("SynEdit%1").arg(++m_viewsMade));
+    auto tab = std::make_unique<app::TDocumentTab>(view, *m_fileDialogs, *m_boxes, OpenDialog1,
+                                                   SaveDialog1, *m_checks);
+    tab->SetUntitledNumber(m_workspace->FreeUntitledNumber());
+    tab->Document().SetRecoveryStore(m_recovery.get());
+    app::TDocumentTab* added = m_workspace->Add(std::move(tab));
+    wireTab(*added);
+    if (m_language != nullptr)
+        m_language->Attach(*added);
+    return added;
+}
+
+void TForm1::wireTab(app::TDocumentTab& tab)
+{
+    app::TDocumentTab* const t = &tab;
+    connect(&tab.View(), &ui::SynEditView::statusChanged, t, [this, t](quint16 changes) {
+        if (t == m_workspace->Current()) {
+            updateStatusBar();
+            // A message speaks of the last command; moving on clears it.
+            if (changes & (syn::scCaretX | syn::scCaretY | syn::scText | syn::scSelection))
+                showStatusMessage({});
+        }
+        if (changes & syn::scModified)
+            m_workspace->UpdateTab(t);
+        if ((changes & (syn::scText | syn::scModified)) && !t->RecoveryTimer->isActive())
+            t->RecoveryTimer->start();
+    });
+    connect(&tab.View(), &ui::SynEditView::textRefused, t, [this] { textRefused(); });
+    tab.Connections.push_back(tab.Document().OnChanged.Connect([this, t] {
+        if (t == m_workspace->Current())
+            updateStatusBar();
+        for (int i = 0; i < m_workspace->Count(); ++i)
+            m_workspace->UpdateTab(m_workspace->At(i)); // a name may now be shared, or not
+        watchFiles();
+    }));
+    tab.Connections.push_back(tab.Document().OnFileUsed.Connect([this](const std::string& name) {
+        m_settings->AddRecentFile(name);
+        updateRecentFilesMenu();
+    }));
+
+    // The copy is written a few seconds after the first change since the last copy, so steady
+    // typing still leaves a copy at that pace.
+    tab.RecoveryTimer = new QTimer(t);
+    tab.RecoveryTimer->setSingleShot(true);
+    tab.RecoveryTimer->setInterval(m_settings->RecoveryDelay());
+    connect(tab.RecoveryTimer, &QTimer::timeout, t, [this, t] {
+        // A full disk must not raise a box every few seconds: the status bar says it once.
+        try {
+            t->Document().SaveRecoveryCopy();
+        } catch (...) {
+            showStatusMessage(QString::fromLatin1(app::strings::kRecoveryNotWritten)
+                                  .arg(ui::FromLocalBytes(ui::CurrentErrorMessage())));
+        }
+    });
+    // Writes come in bursts; the question waits until a burst is over.
+    tab.DiskCheckTimer = new QTimer(t);
+    tab.DiskCheckTimer->setSingleShot(true);
+    tab.DiskCheckTimer->setInterval(150);
+    connect(tab.DiskCheckTimer, &QTimer::timeout, t,
+            [this, t] { guarded([t] { t->Document().CheckDisk(); }); });
+}
+
+void TForm1::currentTabChanged(app::TDocumentTab* tab)
+{
+    SynEdit1 = &tab->View();
+    SynCmpPrp->SetEditor(SynEdit1);
+    showStatusMessage({});
+    updateStatusBar();
+    SynEdit1->setFocus();
+}
+
+app::TDocumentTab* TForm1::tabForFile()
+{
+    app::TDocumentTab* current = m_workspace->Current();
+    if (current != nullptr && current->Pristine())
+        return current;
+    return newTab();
+}
+
+app::TDocumentTab* TForm1::openInTab(const std::string& fileName)
+{
+    const std::string name = app::AbsoluteFileName(fileName);
+    if (app::TDocumentTab* open = m_workspace->FindFile(name))
+        return open;
+    app::TDocumentTab* tab = tabForFile();
+    try {
+        tab->Document().Open(name);
+    } catch (...) {
+        // A new tab for a file that cannot be read goes again; a reused one keeps its text.
+        if (tab != m_workspace->Current())
+            m_workspace->Remove(tab);
+        m_language->TabRemoved();
+        throw;
+    }
+    return tab;
+}
+
+bool TForm1::OpenFileAt(const std::string& fileName, int line, int byteColumn)
+{
+    bool opened = false;
+    guarded([&] {
+        app::TDocumentTab* tab = openInTab(fileName);
+        m_workspace->SetCurrent(tab);
+        if (line > 0) {
+            syn::TSynEdit& editor = tab->Editor();
+            const int lastLine = std::max(1, editor.Lines().Count());
+            editor.GotoPosition({std::max(1, byteColumn), std::clamp(line, 1, lastLine)});
+        }
+        tab->View().setFocus();
+        opened = true;
+    });
+    return opened;
+}
+
+void TForm1::OpenFilesInTabs(const std::vector<std::string>& fileNames)
+{
+    app::TDocumentTab* first = nullptr;
+    for (const std::string& fileName : fileNames) {
+        // A file that cannot be read says so and leaves the others to open. Each tab comes
+        // after the one before, so the tabs keep the order of the names.
+        guarded([&] {
+            app::TDocumentTab* tab = openInTab(fileName);
+            m_workspace->SetCurrent(tab);
+            if (first == nullptr)
+                first = tab;
+        });
+    }
+    if (first != nullptr) {
+        m_workspace->SetCurrent(first);
+        first->View().setFocus();
+    }
+}
+
+void TForm1::NextTab1Click()
+{
+    m_workspace->Cycle(1);
+}
+
+void TForm1::PreviousTab1Click()
+{
+    m_workspace->Cycle(-1);
+}
+
+void TForm1::OpenFilesInTabs1Click()
+{
+    guarded([this] { m_settings->SetOpenFilesInTabs(OpenFilesInTabs1->isChecked()); });
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        for (const QUrl& url : event->mimeData()->urls())
+            if (url.isLocalFile()) {
+                event->acceptProposedAction();
+                return;
+            }
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+    if (files.empty())
+        return;
+    event->acceptProposedAction();
+    OpenFilesInTabs(files);
+    activateWindow();
 }
 
 // --- Edit commands ---
@@ -524,7 +830,10 @@ void TForm1::ShowOutline1Click()
 
 void TForm1::ColourNames1Click()
 {
-    guarded([this] { m_language->SetColourNamesByKind(ColourNames1->isChecked()); });
+    guarded([this] {
+        m_language->SetColourNamesByKind(ColourNames1->isChecked());
+        m_settings->SetColourNamesByKind(ColourNames1->isChecked());
+    });
 }
 
 void TForm1::NextProblem1Click()

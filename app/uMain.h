@@ -1,6 +1,7 @@
-// TForm1: the main window with its editor, menu, dialogs and command handlers.
+// TForm1: the main window with its documents (one tab each), menu, dialogs and command handlers.
 #pragma once
 
+#include "CheckController.h"
 #include "Document.h"
 #include "ErrorGuard.h"
 #include "FileDialogs.h"
@@ -12,18 +13,22 @@
 #include "SynEditView.h"
 #include "SynHighlighterJASS.h"
 #include "ToolDialogs.h"
+#include "Workspace.h"
 
 #include <QMainWindow>
 
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ui {
 class FindInFilesDock;
 } // namespace ui
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
 class QFileSystemWatcher;
 class QLabel;
 class QMenu;
@@ -53,10 +58,14 @@ public:
     explicit TForm1(const TDesktop& desktop = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The full name of the file the text belongs to; empty for an untitled text.
-    const std::string& CurrentFileName() const { return m_document->FileName(); }
-    app::TDocument& Document() const { return *m_document; }
+    // The full name of the file the current text belongs to; empty for an untitled text.
+    const std::string& CurrentFileName() const { return Document().FileName(); }
+    // The current document, its tab, and all of them.
+    app::TDocument& Document() const { return m_workspace->Current()->Document(); }
+    app::TDocumentTab& CurrentTab() const { return *m_workspace->Current(); }
+    app::TWorkspace& Workspace() const { return *m_workspace; }
     app::TLanguageFeatures& Language() const { return *m_language; }
+    app::TCheckService& Checks() const { return *m_checks; }
     syn::TSynJASSSyn* Highlighter() const { return m_highlighter.get(); }
     ui::IMessageBoxes& MessageBoxes() const { return *m_boxes; }
     app::TSettings& Settings() const { return *m_settings; }
@@ -65,28 +74,37 @@ public:
     // The status bar's message beside its fields ("Not found", "3 replacements", ...).
     QString StatusMessage() const;
 
-    // Opens a file at a place, as a chosen Find in Files result does: a file other than the open
-    // one goes through Open's flow (asking "Save changes?" first); then the caret goes to the
-    // line and byte column, brought to the middle of the window.
-    void openFileAt(const std::string& fileName, int line, syn::TByteColumn column);
     ui::FindInFilesDock* FindInFiles() const { return m_findInFiles; }
 
     // After FormCreate, before the window shows: offers the recovery copies that crashed runs
-    // left, then opens `fileName` (from the command line; empty for none). With a file, only its
-    // own copy is offered.
-    void StartUp(const std::string& fileName);
+    // left, then opens each of `fileNames` (from the command line) in a tab of its own, the first
+    // one current. With files, only their own copies are offered.
+    void StartUp(const std::vector<std::string>& fileNames);
+
+    // Opens a file in a tab and puts the caret at a line and byte column (1-based; 0 leaves the
+    // caret where it is). A file that is open already shows its tab; otherwise it takes the
+    // place of an untouched untitled text or gets a new tab. Go to definition, the panels and
+    // Find in Files come here. False when the file could not be opened: the error box said why.
+    bool OpenFileAt(const std::string& fileName, int line = 0, int byteColumn = 0);
+    // Opens each file in a tab (dropped files, the command line); the first one becomes current.
+    void OpenFilesInTabs(const std::vector<std::string>& fileNames);
 
     // --- Components ---
+    // The current document's editor view.
     ui::SynEditView* SynEdit1 = nullptr;
     ui::TSynCompletionProposal* SynCmpPrp = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* File1 = nullptr;
     QAction* New1 = nullptr;
     QAction* Open1 = nullptr;
+    QAction* OpenInNewTab1 = nullptr;
     QMenu* RecentFiles1 = nullptr;
     QAction* N3 = nullptr;
     QAction* Save1 = nullptr;
     QAction* SaveAs1 = nullptr;
+    QAction* N14 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* CloseOthers1 = nullptr;
     QAction* N2 = nullptr;
     QAction* Exit1 = nullptr;
     QMenu* Edit1 = nullptr;
@@ -110,6 +128,10 @@ public:
     QAction* ShowOutline1 = nullptr;
     QAction* N10 = nullptr;
     QAction* ColourNames1 = nullptr;
+    QAction* N15 = nullptr;
+    QAction* NextTab1 = nullptr;
+    QAction* PreviousTab1 = nullptr;
+    QAction* OpenFilesInTabs1 = nullptr;
     QMenu* Navigate1 = nullptr;
     QAction* NextProblem1 = nullptr;
     QAction* PreviousProblem1 = nullptr;
@@ -135,8 +157,11 @@ public slots:
     void FormCreate();
     void New1Click();
     void Open1Click();
+    void OpenInNewTab1Click();
     void Save1Click();
     void SaveAs1Click();
+    void Close1Click();
+    void CloseOthers1Click();
     void Exit1Click();
     void Undo1Click();
     void RedoClick();
@@ -155,6 +180,9 @@ public slots:
     void ShowProblems1Click();
     void ShowOutline1Click();
     void ColourNames1Click();
+    void NextTab1Click();
+    void PreviousTab1Click();
+    void OpenFilesInTabs1Click();
     void NextProblem1Click();
     void PreviousProblem1Click();
     void GoToDefinition1Click();
@@ -169,6 +197,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenu();
@@ -180,17 +210,38 @@ private:
         ui::Guard(*m_boxes, std::forward<Entry>(entry));
     }
 
-    // uMainDesktop.cpp: recent files, searching again, recovery copies, the file watcher.
+    // The tabs: a new document with its view, wired to the window; the current one changed.
+    app::TDocumentTab* newTab(ui::SynEditView* view = nullptr);
+    void wireTab(app::TDocumentTab& tab);
+    void currentTabChanged(app::TDocumentTab* tab);
+    // Closes a tab after "Save changes?" when it holds edits; the last document is emptied
+    // instead. False when the user kept it.
+    bool closeTab(app::TDocumentTab* tab);
+    // Opens a file in a tab of its own (or an untouched untitled text's); throws when it cannot
+    // be read, leaving no tab behind.
+    app::TDocumentTab* openInTab(const std::string& fileName);
+    // The current document when it is untouched untitled text, else a new tab.
+    app::TDocumentTab* tabForFile();
+    // Empties a document as New does: it becomes the lowest free "Untitled".
+    void newDocument(app::TDocumentTab& tab);
+
+    // uMainDesktop.cpp: recent files, searching again, recovery copies, the file watcher, the
+    // window kept in the settings.
     void createDesktopHabits();
     void updateRecentFilesMenu();
     void openRecentFile(const std::string& fileName);
     void loadWordLists(const std::string& folder);
-    bool offerRecovery(const std::string& fileName);
+    // Offers the copies crashed runs left (of `fileNames` only, when given) and recovers each one
+    // chosen into a tab.
+    void offerRecovery(const std::vector<std::string>& fileNames);
     void findAgain(bool down);
     void keepMatchClear();
     void rememberSearch(const ui::TFindReplaceDialogBase& dialog);
-    void watchFile();
+    void watchFiles();
+    void fileChangedOnDisk(const QString& path);
     void textRefused();
+    void restoreWindow();
+    void keepWindow();
 
     std::unique_ptr<ui::IFileDialogs> m_ownFileDialogs;
     std::unique_ptr<ui::IMessageBoxes> m_ownBoxes;
@@ -204,19 +255,18 @@ private:
     ui::IToolDialogs* m_toolDialogs;
 
     std::unique_ptr<syn::TSynJASSSyn> m_highlighter;
-    std::unique_ptr<app::TDocument> m_document;
+    app::TCheckService* m_checks = nullptr;
+    app::TWorkspace* m_workspace = nullptr;
     app::TLanguageFeatures* m_language = nullptr;
     ui::FindInFilesDock* m_findInFiles = nullptr;
-    syn::TConnection m_documentChanged;
     app::TDataPaths m_dataPaths{{""}};
+    int m_viewsMade = 0;
     bool m_placed = false;
+    bool m_restored = false; // the window took the place and size the user left it in
 
     std::unique_ptr<app::TSettings> m_settings;
     std::unique_ptr<app::TRecoveryStore> m_recovery;
-    syn::TConnection m_fileUsed;
-    QTimer* m_recoveryTimer = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
-    QTimer* m_diskCheckTimer = nullptr;
     ui::TFileDialog m_apiScriptDialog;
     // F3 and Shift+F3 repeat the last press of Find Next, Replace or Replace All.
     std::string m_lastSearch;

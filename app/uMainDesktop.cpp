@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -47,48 +48,15 @@ bool sameFile(const std::string& a, const std::string& b)
 
 void TForm1::createDesktopHabits()
 {
-    m_settings = std::make_unique<app::TSettings>();
-    m_recovery = std::make_unique<app::TRecoveryStore>(app::TSettings::RecoveryFolder());
-    m_document->SetRecoveryStore(m_recovery.get());
     m_dataPaths = app::TDataPaths::ForEditor(
         app::TSettings::UserFolder(),
         QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 
-    // The copy is written a few seconds after the first change since the last copy, so steady
-    // typing still leaves a copy at that pace.
-    m_recoveryTimer = new QTimer(this);
-    m_recoveryTimer->setSingleShot(true);
-    m_recoveryTimer->setInterval(m_settings->RecoveryDelay());
-    connect(m_recoveryTimer, &QTimer::timeout, this, [this] {
-        // A full disk must not raise a box every few seconds: the status bar says it once.
-        try {
-            m_document->SaveRecoveryCopy();
-        } catch (...) {
-            showStatusMessage(QString::fromLatin1(app::strings::kRecoveryNotWritten)
-                                  .arg(ui::FromLocalBytes(ui::CurrentErrorMessage())));
-        }
-    });
-    connect(SynEdit1, &ui::SynEditView::statusChanged, this, [this](quint16 changes) {
-        if ((changes & (syn::scText | syn::scModified)) && !m_recoveryTimer->isActive())
-            m_recoveryTimer->start();
-    });
-
-    // Writes come in bursts; the question waits until a burst is over.
+    // Each open file is watched; a report asks its document to look once the writes are over.
     m_watcher = new QFileSystemWatcher(this);
-    m_diskCheckTimer = new QTimer(this);
-    m_diskCheckTimer->setSingleShot(true);
-    m_diskCheckTimer->setInterval(150);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
-        guarded([this] { watchFile(); });
-        m_diskCheckTimer->start();
-    });
-    connect(m_diskCheckTimer, &QTimer::timeout, this,
-            [this] { guarded([this] { m_document->CheckDisk(); }); });
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this,
+            [this](const QString& path) { fileChangedOnDisk(path); });
 
-    m_fileUsed = m_document->OnFileUsed.Connect([this](const std::string& fileName) {
-        m_settings->AddRecentFile(fileName);
-        updateRecentFilesMenu();
-    });
     connect(RecentFiles1, &QMenu::aboutToShow, this,
             [this] { guarded([this] { updateRecentFilesMenu(); }); });
     updateRecentFilesMenu();
@@ -119,10 +87,21 @@ void TForm1::updateRecentFilesMenu()
 void TForm1::openRecentFile(const std::string& fileName)
 {
     guarded([&] {
-        if (!m_document->ConfirmDiscard())
+        // As Open: a file open in another tab shows there, and with Open Files in Tabs a file
+        // gets a tab of its own; otherwise the current document asks and reads it.
+        const bool inTab = OpenFilesInTabs1->isChecked();
+        app::TDocumentTab* open = m_workspace->FindFile(fileName);
+        if (open != nullptr && (inTab || open != m_workspace->Current())) {
+            m_workspace->SetCurrent(open);
+            return;
+        }
+        if (!inTab && !Document().ConfirmDiscard())
             return;
         try {
-            m_document->Open(fileName);
+            if (inTab)
+                m_workspace->SetCurrent(openInTab(fileName));
+            else
+                Document().Open(fileName);
         } catch (...) {
             // A file that is gone leaves the list; the box says why.
             m_settings->RemoveRecentFile(fileName);
@@ -140,7 +119,7 @@ void TForm1::FindInFiles1Click()
         syn::TFindInFilesQuery initial = m_findInFiles->LastQuery();
         // The first search looks in the open file's folder.
         if (!m_findInFiles->Searched()) {
-            const std::string& current = m_document->FileName();
+            const std::string& current = Document().FileName();
             initial.Folder = current.empty()
                                  ? std::filesystem::current_path().string()
                                  : std::filesystem::path(current).parent_path().string();
@@ -156,19 +135,6 @@ void TForm1::FindInFiles1Click()
             throw syn::ESynError(
                 syn::FormatMessage(app::strings::kCannotOpenFolder, query->Folder));
         m_findInFiles->Start(*query);
-    });
-}
-
-void TForm1::openFileAt(const std::string& fileName, int line, syn::TByteColumn column)
-{
-    guarded([&] {
-        if (!sameFile(fileName, m_document->FileName())) {
-            if (!m_document->ConfirmDiscard())
-                return;
-            m_document->Open(fileName);
-        }
-        SynEdit1->Editor().GotoPosition({column.Value, line});
-        SynEdit1->setFocus();
     });
 }
 
@@ -234,7 +200,7 @@ void TForm1::BuildWordLists1Click()
     guarded([this] {
         std::vector<std::string> scripts = m_settings->ApiScripts();
         if (scripts.empty()) {
-            const std::string& current = m_document->FileName();
+            const std::string& current = Document().FileName();
             m_apiScriptDialog.InitialDir =
                 current.empty() ? std::string()
                                 : std::filesystem::path(current).parent_path().string();
@@ -257,38 +223,89 @@ void TForm1::BuildWordLists1Click()
 
 // --- Start-up, recovery copies, the file on disk ---
 
-void TForm1::StartUp(const std::string& fileName)
+void TForm1::StartUp(const std::vector<std::string>& fileNames)
 {
-    guarded([&] {
-        const std::string name = fileName.empty() ? std::string() : app::AbsoluteFileName(fileName);
-        if (!offerRecovery(name) && !name.empty())
-            m_document->Open(name);
+    std::vector<std::string> names;
+    for (const std::string& fileName : fileNames)
+        if (!fileName.empty())
+            names.push_back(app::AbsoluteFileName(fileName));
+    guarded([&] { offerRecovery(names); });
+    // A file whose copy came back is open already: its tab is shown.
+    OpenFilesInTabs(names);
+}
+
+void TForm1::offerRecovery(const std::vector<std::string>& fileNames)
+{
+    for (const app::TRecoveryCopy& copy : m_recovery->Orphans()) {
+        if (!fileNames.empty() &&
+            std::none_of(fileNames.begin(), fileNames.end(),
+                         [&](const std::string& name) { return sameFile(copy.FileName, name); }))
+            continue;
+        if (!m_boxes->AskRecover(copy.FileName)) {
+            app::TRecoveryStore::Remove(copy.Path);
+            continue;
+        }
+        // Each copy chosen comes back in a tab of its own (its file's, when that is open).
+        app::TDocumentTab* tab =
+            copy.FileName.empty() ? nullptr : m_workspace->FindFile(copy.FileName);
+        if (tab == nullptr)
+            tab = tabForFile();
+        tab->Document().Recover(copy);
+        m_workspace->SetCurrent(tab);
+    }
+}
+
+void TForm1::watchFiles()
+{
+    QStringList wanted;
+    for (int i = 0; i < m_workspace->Count(); ++i) {
+        const std::string& fileName = m_workspace->At(i)->Document().FileName();
+        if (!fileName.empty())
+            wanted.push_back(QFile::decodeName(fileName.c_str()));
+    }
+    const QStringList watched = m_watcher->files();
+    QStringList gone;
+    for (const QString& path : watched)
+        if (!wanted.contains(path))
+            gone.push_back(path);
+    if (!gone.isEmpty())
+        m_watcher->removePaths(gone);
+    // A save that renames a new file into place ends the old watch: it is taken up again.
+    for (const QString& path : wanted)
+        if (!watched.contains(path) && QFileInfo(path).isFile())
+            m_watcher->addPath(path);
+}
+
+void TForm1::fileChangedOnDisk(const QString& path)
+{
+    guarded([this] { watchFiles(); });
+    const std::string fileName = QFile::encodeName(path).toStdString();
+    for (int i = 0; i < m_workspace->Count(); ++i) {
+        app::TDocumentTab* tab = m_workspace->At(i);
+        if (tab->Document().FileName() == fileName)
+            tab->DiskCheckTimer->start();
+    }
+}
+
+// --- The window kept in the settings ---
+
+void TForm1::restoreWindow()
+{
+    guarded([this] {
+        const QByteArray geometry = m_settings->WindowGeometry();
+        if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+            m_restored = true;
+            restoreState(m_settings->WindowState());
+        }
+        const bool colours = m_settings->ColourNamesByKind();
+        ColourNames1->setChecked(colours);
+        if (colours)
+            m_language->SetColourNamesByKind(true);
+        OpenFilesInTabs1->setChecked(m_settings->OpenFilesInTabs());
     });
 }
 
-bool TForm1::offerRecovery(const std::string& fileName)
+void TForm1::keepWindow()
 {
-    for (const app::TRecoveryCopy& copy : m_recovery->Orphans()) {
-        if (!fileName.empty() && !sameFile(copy.FileName, fileName))
-            continue;
-        if (m_boxes->AskRecover(copy.FileName)) {
-            m_document->Recover(copy);
-            return true;
-        }
-        app::TRecoveryStore::Remove(copy.Path);
-    }
-    return false;
-}
-
-void TForm1::watchFile()
-{
-    const std::string& fileName = m_document->FileName();
-    const QString path = fileName.empty() ? QString() : QFile::decodeName(fileName.c_str());
-    const QStringList watched = m_watcher->files();
-    if (watched.size() == 1 && watched.front() == path)
-        return;
-    if (!watched.isEmpty())
-        m_watcher->removePaths(watched);
-    if (!path.isEmpty() && QFileInfo(path).isFile())
-        m_watcher->addPath(path);
+    guarded([this] { m_settings->SetWindow(saveGeometry(), saveState()); });
 }

@@ -23,9 +23,18 @@ struct TMenuEntry
 };
 
 inline constexpr const char* kFileMenuCaption = "&File";
+// Open in New Tab (Shift+Ctrl+O) and Close (Ctrl+W) take keys the editor's key map leaves free.
 inline constexpr TMenuEntry kFileMenu[] = {
-    {"New1", "&New", 16462},   {"Open1", "&Open", 16463},     {"N3", "-", 0},
-    {"Save1", "&Save", 16467}, {"SaveAs1", "Save &As...", 0}, {"N2", "-", 0},
+    {"New1", "&New", 16462},
+    {"Open1", "&Open", 16463},
+    {"OpenInNewTab1", "Open in New &Tab...", 24655},
+    {"N3", "-", 0},
+    {"Save1", "&Save", 16467},
+    {"SaveAs1", "Save &As...", 0},
+    {"N14", "-", 0},
+    {"Close1", "&Close", 16471},
+    {"CloseOthers1", "Close Ot&hers", 0},
+    {"N2", "-", 0},
     {"Exit1", "E&xit", 0},
 };
 
@@ -53,12 +62,23 @@ inline constexpr TMenuEntry kEditMenu[] = {
 };
 
 inline constexpr const char* kViewMenuCaption = "&View";
+// Ctrl+Tab and Shift+Ctrl+Tab: the key map binds Tab and Shift+Tab only.
 inline constexpr TMenuEntry kViewMenu[] = {
     {"ShowProblems1", "&Problems", 0},
     {"ShowOutline1", "&Outline", 0},
     {"N10", "-", 0},
     {"ColourNames1", "&Colour names by kind", 0},
+    {"N15", "-", 0},
+    {"NextTab1", "Ne&xt Tab", 16393},
+    {"PreviousTab1", "Pre&vious Tab", 24585},
+    {"OpenFilesInTabs1", "Open Files in &Tabs", 0},
 };
+
+// The tabs: an untitled text's name, a file whose name another open file shares, the tab's menu.
+inline constexpr const char* kUntitledNumbered = "Untitled %1";
+inline constexpr const char* kTabTitleWithFolder = "%1 (%2)";
+inline constexpr const char* kCloseTabCaption = "&Close";
+inline constexpr const char* kCloseOthersCaption = "Close Ot&hers";
 
 inline constexpr const char* kNavigateMenuCaption = "&Navigate";
 // F8, Shift+F8, F12, Alt+Left, Shift+F12, F2 and Ctrl+Shift+Space: none is in the editor's key map.

@@ -150,8 +150,9 @@ void BM_KeystrokeToFreshCheck(benchmark::State& state)
     syn::WriteFileSafely(path, c.map);
     syn::WriteFileSafely(apiPath, c.api);
     document.Open(path);
-    app::TCheckController checker(editor, document);
-    checker.SetApiScripts({apiPath});
+    app::TCheckService checks;
+    app::TCheckController checker(editor, document, checks);
+    checks.SetApiScripts({apiPath});
     checker.CheckNow();
     const std::size_t at = c.map.find("call W5000(");
     int line = 1 + static_cast<int>(

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <ranges>
 
 namespace syn {
 
@@ -24,12 +23,32 @@ bool matchesLowered(std::string_view matchText, std::string_view word)
     return true;
 }
 
+// The indexes 0 .. count - 1 as a range-for walks them. (std::views::iota would do, but clang 14
+// cannot compile it over libstdc++ 12's ranges, and the threads' checks build with clang.)
+struct IndexRange
+{
+    struct Iterator
+    {
+        int Index;
+        int operator*() const { return Index; }
+        Iterator& operator++()
+        {
+            ++Index;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return Index != other.Index; }
+    };
+    int Count;
+    Iterator begin() const { return {0}; }
+    Iterator end() const { return {Count}; }
+};
+
 } // namespace
 
 void CompletionList::Filter(const std::vector<std::string>& items, std::string_view word,
                             MatchOptions options, std::size_t namesFrom)
 {
-    refill(items, std::views::iota(0, static_cast<int>(items.size())), word, options, namesFrom);
+    refill(items, IndexRange{static_cast<int>(items.size())}, word, options, namesFrom);
 }
 
 void CompletionList::Narrow(const std::vector<std::string>& items, std::string_view word,

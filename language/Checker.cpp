@@ -3,6 +3,7 @@
 #include "Checker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <unordered_set>
@@ -177,14 +178,26 @@ struct PassStop
     std::uint32_t line = 0;
 };
 
+// Thrown between two chunks when a newer version of the text has made the check pointless.
+struct CheckCancelled
+{
+};
+
+void StopIfCancelled(const std::atomic<bool>* cancel)
+{
+    if (cancel != nullptr && cancel->load(std::memory_order_relaxed))
+        throw CheckCancelled{};
+}
+
 // Splits text[from…] into chunks and checks them in order. A function chunk holds the blank and
 // comment lines above its header (so its `//#` switches travel with it) and ends after its
 // `endfunction` line, or before the next header when that is missing. Everything else between
 // functions forms declaration chunks. After each chunk, `canStop` may end the pass where the
-// rest is known to split as before.
+// rest is known to split as before, and a set `cancel` ends it with CheckCancelled.
 PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t firstLine,
                        PassContext& ctx, std::vector<Analysis::Placed>& out,
-                       const std::function<bool(std::uint32_t)>& canStop)
+                       const std::function<bool(std::uint32_t)>& canStop,
+                       const std::atomic<bool>* cancel)
 {
     const std::string_view rest = text.substr(from);
     std::vector<LexDiag> diags;
@@ -233,6 +246,7 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
             ++in.lineBreaks;
         }
         auto result = CheckChunk(in, ctx);
+        StopIfCancelled(cancel);
         const std::uint32_t breaks = result->lineBreaks;
         out.push_back({std::move(result), firstLine + chunkLine, from + chunkStart});
         if (buf.empty()) {
@@ -439,6 +453,17 @@ std::shared_ptr<Analysis> NewAnalysis(const std::string& fileName,
     return a;
 }
 
+std::shared_ptr<const Analysis> FullCheck(std::string_view text, const std::string& fileName,
+                                          const std::shared_ptr<const Environment>& environment,
+                                          Switches fileSwitches, const std::atomic<bool>* cancel)
+{
+    auto a = NewAnalysis(fileName, environment, text);
+    PassContext ctx = MakeContext(environment, fileSwitches);
+    ChunkAndCheck(text, 0, 0, ctx, a->m_chunks, {}, cancel);
+    Assemble(*a, ctx);
+    return a;
+}
+
 } // namespace
 } // namespace detail
 
@@ -473,11 +498,7 @@ std::shared_ptr<const Analysis> CheckScript(std::string_view text, const std::st
 {
     if (!environment)
         environment = Environment::Empty();
-    auto a = detail::NewAnalysis(fileName, environment, text);
-    PassContext ctx = detail::MakeContext(environment, fileSwitches);
-    detail::ChunkAndCheck(text, 0, 0, ctx, a->m_chunks, {});
-    detail::Assemble(*a, ctx);
-    return a;
+    return detail::FullCheck(text, fileName, environment, fileSwitches, nullptr);
 }
 
 ApiScripts LoadApiScripts(const std::vector<ScriptSource>& scripts, Switches fileSwitches)
@@ -505,16 +526,30 @@ void Checker::setEnvironment(std::shared_ptr<const Environment> environment)
 }
 
 std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std::string& fileName,
-                                               Switches fileSwitches)
+                                               Switches fileSwitches,
+                                               const std::atomic<bool>* cancel)
+{
+    // A cancelled check leaves the previous result as the base of the next one.
+    try {
+        std::shared_ptr<const Analysis> next = checkFrom(text, fileName, fileSwitches, cancel);
+        m_last = next;
+        m_lastSwitches = fileSwitches;
+        return next;
+    } catch (const detail::CheckCancelled&) {
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
+                                                   const std::string& fileName,
+                                                   Switches fileSwitches,
+                                                   const std::atomic<bool>* cancel) const
 {
     const bool reusable = m_last && m_last->m_fileName == fileName &&
                           m_lastSwitches == fileSwitches && m_last->m_env == m_env &&
                           !m_last->m_chunks.empty();
-    m_lastSwitches = fileSwitches;
-    if (!reusable) {
-        m_last = CheckScript(text, fileName, m_env, fileSwitches);
-        return m_last;
-    }
+    if (!reusable)
+        return detail::FullCheck(text, fileName, m_env, fileSwitches, cancel);
     const Analysis& old = *m_last;
     const auto& chunks = old.m_chunks;
     const std::size_t oldLen = old.m_size;
@@ -585,7 +620,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
         return true;
     };
     const detail::PassStop stop = detail::ChunkAndCheck(text, chunks[a].offset, chunks[a].firstLine,
-                                                        ctx, next->m_chunks, canStop);
+                                                        ctx, next->m_chunks, canStop, cancel);
     if (stop.stopped) {
         std::uint32_t line = stop.line;
         std::uint32_t offset = stop.offset;
@@ -597,14 +632,14 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
             } else {
                 detail::ChunkInput in = detail::LexChunk(c->text(), c->kind, c->closed);
                 next->m_chunks.push_back({detail::CheckChunk(in, ctx), line, offset});
+                detail::StopIfCancelled(cancel);
             }
             line += c->lineBreaks;
             offset += static_cast<std::uint32_t>(c->text().size());
         }
     }
     detail::Assemble(*next, ctx);
-    m_last = next;
-    return m_last;
+    return next;
 }
 
 } // namespace jass

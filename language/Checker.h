@@ -6,6 +6,7 @@
 #include "Diagnostics.h"
 #include "Environment.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,13 +46,20 @@ public:
     void setEnvironment(std::shared_ptr<const Environment> environment);
     const std::shared_ptr<const Environment>& environment() const { return m_env; }
 
-    // `text` is the whole document, its lines joined by line breaks.
+    // `text` is the whole document, its lines joined by line breaks. Once `cancel` is set, the
+    // check stops after the chunk it is in and returns null; the previous result stays the base
+    // of the next check.
     std::shared_ptr<const Analysis> check(std::string_view text, const std::string& fileName,
-                                          Switches fileSwitches = {});
+                                          Switches fileSwitches = {},
+                                          const std::atomic<bool>* cancel = nullptr);
     // Forgets the previous result, so the next check is a full one.
     void reset() { m_last.reset(); }
 
 private:
+    std::shared_ptr<const Analysis> checkFrom(std::string_view text, const std::string& fileName,
+                                              Switches fileSwitches,
+                                              const std::atomic<bool>* cancel) const;
+
     std::shared_ptr<const Environment> m_env;
     std::shared_ptr<const Analysis> m_last;
     Switches m_lastSwitches;

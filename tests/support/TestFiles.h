@@ -49,7 +49,7 @@ public:
 private:
     TempDir m_dir;
     std::string m_name;
-    std::intptr_t m_server = -1;
+    [[maybe_unused]] std::intptr_t m_server = -1; // the pipe's server end, on Windows
     bool m_made = false;
 };
 

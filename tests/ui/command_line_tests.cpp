@@ -1,4 +1,4 @@
-// The program started from the command line: jass-edit [FILE], --help and --version; Qt's own
+// The program started from the command line: jass-edit [FILE]..., --help and --version; Qt's own
 // options do not act on it.
 #include "CommandLine.h"
 #include "FakeDesktop.h"
@@ -70,7 +70,7 @@ private slots:
     {
         const Run help = runWithoutDisplay({QStringLiteral("--help")});
         QCOMPARE(help.exitCode, 0);
-        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: jass-edit [FILE]\n")),
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: jass-edit [FILE]...\n")),
                  qPrintable(help.out));
         QVERIFY(help.out.contains(QStringLiteral("--version")));
         QVERIFY(help.err.isEmpty());
@@ -90,8 +90,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown option")
             << QStringList{QStringLiteral("--bogus")} << QStringLiteral("unknown option --bogus");
-        QTest::newRow("two files") << QStringList{QStringLiteral("a.j"), QStringLiteral("b.j")}
-                                   << QStringLiteral("only one file can be opened");
+        QTest::newRow("unknown option after a file")
+            << QStringList{QStringLiteral("a.j"), QStringLiteral("-x")}
+            << QStringLiteral("unknown option -x");
     }
 
     void wrongCommandLinesExitWithTwo()
@@ -109,27 +110,34 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("action");
-        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("fileNames");
         using Action = app::TCommandLine::Action;
-        QTest::newRow("nothing") << QStringList{} << int(Action::Run) << QString();
+        QTest::newRow("nothing") << QStringList{} << int(Action::Run) << QStringList{};
         QTest::newRow("a file") << QStringList{QStringLiteral("war3map.j")} << int(Action::Run)
-                                << QStringLiteral("war3map.j");
+                                << QStringList{QStringLiteral("war3map.j")};
+        QTest::newRow("two files, in order")
+            << QStringList{QStringLiteral("war3map.j"), QStringLiteral("common.ai")}
+            << int(Action::Run)
+            << QStringList{QStringLiteral("war3map.j"), QStringLiteral("common.ai")};
         QTest::newRow("help wins over a file")
             << QStringList{QStringLiteral("x.j"), QStringLiteral("--help")} << int(Action::Help)
-            << QString();
-        QTest::newRow("a file that looks like an option after --")
-            << QStringList{QStringLiteral("--"), QStringLiteral("--help")} << int(Action::Run)
-            << QStringLiteral("--help");
+            << QStringList{};
+        QTest::newRow("files that look like options after --")
+            << QStringList{QStringLiteral("a.j"), QStringLiteral("--"), QStringLiteral("--help"),
+                           QStringLiteral("-x")}
+            << int(Action::Run)
+            << QStringList{QStringLiteral("a.j"), QStringLiteral("--help"), QStringLiteral("-x")};
         QTest::newRow("a lone dash is a name")
-            << QStringList{QStringLiteral("-")} << int(Action::Run) << QStringLiteral("-");
-        QTest::newRow("an empty name") << QStringList{QString()} << int(Action::Error) << QString();
+            << QStringList{QStringLiteral("-")} << int(Action::Run) << QStringList{"-"};
+        QTest::newRow("an empty name")
+            << QStringList{QStringLiteral("a.j"), QString()} << int(Action::Error) << QStringList{};
     }
 
     void parsing()
     {
         QFETCH(QStringList, arguments);
         QFETCH(int, action);
-        QFETCH(QString, fileName);
+        QFETCH(QStringList, fileNames);
         std::vector<QByteArray> bytes{QByteArrayLiteral("jass-edit")};
         for (const QString& argument : arguments)
             bytes.push_back(argument.toLocal8Bit());
@@ -139,8 +147,11 @@ private slots:
         const app::TCommandLine parsed =
             app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
         QCOMPARE(int(parsed.action), action);
+        QStringList parsedNames;
+        for (const std::string& name : parsed.fileNames)
+            parsedNames.push_back(QString::fromStdString(name));
         if (parsed.action == app::TCommandLine::Action::Run)
-            QCOMPARE(QString::fromStdString(parsed.fileName), fileName);
+            QCOMPARE(parsedNames, fileNames);
     }
 
     // The editor opens the file: it lands on top of the recent files in the settings file.
@@ -168,12 +179,12 @@ private slots:
         FakeBoxes boxes;
         {
             TForm1 form(TDesktop{nullptr, &boxes, nullptr, nullptr});
-            form.StartUp("here.ai");
+            form.StartUp({"here.ai"});
             QCOMPARE(form.CurrentFileName(), cwd.Path("here.ai"));
             QCOMPARE(form.SynEdit1->Editor().Lines().Text(), std::string("x\r\n"));
         }
         TForm1 form(TDesktop{nullptr, &boxes, nullptr, nullptr});
-        form.StartUp("missing.ai");
+        form.StartUp({"missing.ai"});
         QCOMPARE(boxes.Errors,
                  std::vector<std::string>{"Cannot open file " + cwd.Path("missing.ai") + "."});
         QCOMPARE(form.CurrentFileName(), std::string());

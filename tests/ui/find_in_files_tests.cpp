@@ -1,15 +1,18 @@
 // Find in Files through the window: Edit > Find in Files asks through the dialog seam (the open
 // file's folder, the word at the caret), the panel lists a folder of scripts in both encodings
-// with a pipe and a locked file skipped and counted, a click opens the file at the match (asking
-// "Save changes?" first), Stop ends a long search, and the dialog's own fields and Browse.
+// with a pipe and a locked file skipped and counted, a click opens the file in a tab at the match
+// (or shows its tab), Stop ends a long search, and the dialog's own fields and Browse.
 #include "FakeDesktop.h"
 #include "FindInFilesDialog.h"
 #include "FindInFilesDock.h"
+#include "LanguageFeatures.h"
+#include "ProblemsDock.h"
 #include "TestFiles.h"
 #include "uMain.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -187,14 +190,12 @@ private slots:
                      qPrintable(label));
         QVERIFY(!w.dock().StopButton()->isEnabled());
 
-        // Another file while the open one has edits: "Save changes?" first; Cancel stays.
+        // Another file opens in a tab of its own, at the match; the edited one stays as it is,
+        // and nothing is asked.
         w.editor().KeyPress('x');
         w.click(w.line(2, 0));
-        QCOMPARE(w.boxes.SaveQuestions, 1);
-        QCOMPARE(w.form->CurrentFileName(), project + "/main.j");
-        w.boxes.SaveAnswers.push_back(ui::TSaveChangesAnswer::Discard);
-        w.click(w.line(2, 0));
-        QCOMPARE(w.boxes.SaveQuestions, 2);
+        QCOMPARE(w.boxes.SaveQuestions, 0);
+        QCOMPARE(w.form->Workspace().Count(), 2);
         QCOMPARE(w.form->CurrentFileName(), project + "/lib/units.ai");
         QVERIFY(w.editor().Codec().Encoding() == syn::TTextEncoding::Utf8);
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{12, 1})); // the byte after "// tötet: "
@@ -203,8 +204,16 @@ private slots:
         w.dock().List()->setCurrentIndex(w.line(2, 1));
         w.dock().List()->setFocus();
         QTest::keyClick(w.dock().List(), Qt::Key_Return);
-        QCOMPARE(w.boxes.SaveQuestions, 2);
+        QCOMPARE(w.form->Workspace().Count(), 2);
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{10, 3}));
+
+        // A file open in a tab already: its tab shows, with its edits, at the match.
+        w.click(w.line(0, 0));
+        QCOMPARE(w.form->Workspace().Count(), 2);
+        QCOMPARE(w.form->CurrentFileName(), project + "/main.j");
+        QVERIFY(w.editor().Modified());
+        QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{10, 5}));
+        QCOMPARE(w.boxes.SaveQuestions, 0);
         QVERIFY(w.boxes.Errors.empty());
 
         // The next search opens the dialog with the last one.
@@ -301,6 +310,32 @@ private slots:
         QVERIFY2(w.dock().Label()->text().startsWith(QStringLiteral("Stopped. ")),
                  qPrintable(w.dock().Label()->text()));
         QCOMPARE(w.dock().Model().FileCount(), w.dock().Counts().FilesMatched);
+    }
+
+    // With several tabs the first search starts in the current tab's folder, and the panel shows
+    // as a tab beside Problems.
+    void theFirstSearchStartsInTheCurrentTabsFolderBesideProblems()
+    {
+        Window w;
+        const std::string project = w.project();
+        std::filesystem::create_directories(project + "/lib");
+        WriteFile(project + "/main.j", kMain);
+        WriteFile(project + "/lib/units.ai", kUnits);
+        w.form->OpenFilesInTabs({project + "/main.j", project + "/lib/units.ai"});
+        w.form->Workspace().Cycle(1);
+        QCOMPARE(w.form->CurrentFileName(), project + "/lib/units.ai");
+
+        w.findInFiles([](syn::TFindInFilesQuery& q) { q.Text = "KillUnit"; });
+        QVERIFY(w.finished());
+        QCOMPARE(w.tools.FindInFilesShown.size(), std::size_t(1));
+        QCOMPARE(w.tools.FindInFilesShown[0].Folder, project + "/lib");
+        QCOMPARE(rows(w.dock()).front(), QStringLiteral("units.ai (2)"));
+
+        QDockWidget* problems = w.form->Language().Problems();
+        QVERIFY(w.form->tabifiedDockWidgets(problems).contains(&w.dock()));
+        QVERIFY(w.dock().isVisible());
+        QVERIFY(!problems->isHidden()); // behind the results, a click away
+        QCOMPARE(w.form->dockWidgetArea(&w.dock()), Qt::BottomDockWidgetArea);
     }
 
     // The dialog itself: Browse goes through the file dialogs' seam and fills the folder; Find

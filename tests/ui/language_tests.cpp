@@ -1,6 +1,6 @@
 // The window understands the script: an error typed is marked and listed and goes when fixed;
-// Problems, F8 and the outline move the caret; F12 and Alt+Left, the call tip, Shift+F12, rename,
-// completion of the script's names and names coloured by kind.
+// Problems, F8 and the outline move the caret; F12 (into an API script's tab too) and Alt+Left,
+// the call tip, Shift+F12, rename, completion of the script's names and names coloured by kind.
 #include "CallTipWindow.h"
 #include "FakeDesktop.h"
 #include "OutlineDock.h"
@@ -174,6 +174,7 @@ private slots:
     {
         Window w;
         QVERIFY(w.checked());
+        w.form->ShowOutline1->trigger(); // a hidden outline is filled when it shows
         ui::OutlineDock* outline = w.language().Outline();
         QCOMPARE(outline->Model().ShownCount(), 4); // hero, total, Add, Run
         QCOMPARE(outline->Model().RowAt(2).Name, QStringLiteral("Add"));
@@ -209,9 +210,13 @@ private slots:
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{13, 7}));
         w.form->Back1->trigger();
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{19, 10}));
-        // A native of the API scripts stays where it is: its declaration shows at the caret.
+        // A native of the API scripts: its script opens in a tab at the declaration.
         w.caretAt(11, 12);
         w.form->GoToDefinition1->trigger();
+        QCOMPARE(w.form->CurrentFileName(), w.cwd.Path("common.j"));
+        QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{8, 3}));
+        w.form->Back1->trigger();
+        QCOMPARE(w.form->CurrentFileName(), w.cwd.Path("map.j"));
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{12, 11}));
         QVERIFY(w.beep.Beeps.empty());
     }

@@ -2,6 +2,7 @@
 // and the first steps of key routing.
 #include "FakeDesktop.h"
 #include "SynEditKeyCmds.h"
+#include "SynEditKeys.h"
 #include "uMain.h"
 
 #include <QAction>
@@ -9,9 +10,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -53,7 +56,10 @@ private slots:
         QVERIFY(!form.windowIcon().isNull());
         QVERIFY(desktop.boxes.Errors.empty());
         QCOMPARE(form.CurrentFileName(), std::string());
-        QCOMPARE(form.centralWidget(), form.SynEdit1);
+        // One document: no tab bar, the editor fills the client area.
+        QVERIFY(form.Workspace().TabBar()->isHidden());
+        QCOMPARE(form.SynEdit1->mapTo(form.centralWidget(), QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(form.SynEdit1->size(), form.centralWidget()->size());
     }
 
     void startUpShowsTheSampleTextWithNothingToUndo()
@@ -89,12 +95,16 @@ private slots:
         };
         row("File1", 0, "New1", "&New", "Ctrl+N");
         row("File1", 1, "Open1", "&Open", "Ctrl+O");
-        row("File1", 2, "RecentFiles1", "&Recent Files", "");
-        row("File1", 3, "N3", "", "");
-        row("File1", 4, "Save1", "&Save", "Ctrl+S");
-        row("File1", 5, "SaveAs1", "Save &As...", "");
-        row("File1", 6, "N2", "", "");
-        row("File1", 7, "Exit1", "E&xit", "");
+        row("File1", 2, "OpenInNewTab1", "Open in New &Tab...", "Shift+Ctrl+O");
+        row("File1", 3, "RecentFiles1", "&Recent Files", "");
+        row("File1", 4, "N3", "", "");
+        row("File1", 5, "Save1", "&Save", "Ctrl+S");
+        row("File1", 6, "SaveAs1", "Save &As...", "");
+        row("File1", 7, "N14", "", "");
+        row("File1", 8, "Close1", "&Close", "Ctrl+W");
+        row("File1", 9, "CloseOthers1", "Close Ot&hers", "");
+        row("File1", 10, "N2", "", "");
+        row("File1", 11, "Exit1", "E&xit", "");
         row("Edit1", 0, "Undo1", "&Undo", "Ctrl+Z");
         row("Edit1", 1, "Redo", "Redo", "Shift+Ctrl+Z");
         row("Edit1", 2, "N6", "", "");
@@ -114,8 +124,12 @@ private slots:
         row("View1", 0, "ShowProblems1", "&Problems", "");
         row("View1", 1, "ShowOutline1", "&Outline", "");
         row("View1", 3, "ColourNames1", "&Colour names by kind", "");
-        row("View1", 4, "N13", "", "");
-        row("View1", 5, "Encoding1", "&Encoding", "");
+        row("View1", 4, "N15", "", "");
+        row("View1", 5, "NextTab1", "Ne&xt Tab", "Ctrl+Tab");
+        row("View1", 6, "PreviousTab1", "Pre&vious Tab", "Shift+Ctrl+Tab");
+        row("View1", 7, "OpenFilesInTabs1", "Open Files in &Tabs", "");
+        row("View1", 8, "N13", "", "");
+        row("View1", 9, "Encoding1", "&Encoding", "");
         row("Navigate1", 0, "NextProblem1", "&Next Problem", "F8");
         row("Navigate1", 1, "PreviousProblem1", "&Previous Problem", "Shift+F8");
         row("Navigate1", 3, "GoToDefinition1", "Go to &Definition", "F12");
@@ -147,7 +161,7 @@ private slots:
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
         const std::map<QString, qsizetype> sizes = {
-            {"File1", 8}, {"Edit1", 14}, {"View1", 6}, {"Navigate1", 9}, {"Tools1", 2}};
+            {"File1", 12}, {"Edit1", 14}, {"View1", 10}, {"Navigate1", 9}, {"Tools1", 2}};
         QCOMPARE(popup->actions().size(), sizes.at(menu));
         QAction* action = popup->actions().at(index);
         if (action->menu()) {
@@ -166,9 +180,35 @@ private slots:
         const QStringList parts = action->text().split(u'\t');
         QCOMPARE(parts.front(), caption);
         QCOMPARE(parts.size() > 1 ? parts[1] : QString(), shortcut);
-        QCOMPARE(
-            action->shortcut(),
-            QKeySequence(shortcut == u"Shift+Ctrl+Z" ? QStringLiteral("Ctrl+Shift+Z") : shortcut));
+        QString qtOrder = shortcut;
+        qtOrder.replace(QStringLiteral("Shift+Ctrl+"), QStringLiteral("Ctrl+Shift+"));
+        QCOMPARE(action->shortcut(), QKeySequence(qtOrder));
+    }
+
+    // The menus take the editor's keys only where they always did (New, Undo, Redo, Cut, Copy,
+    // Paste); every command added since takes a key the key map leaves free.
+    void menuShortcutsLeaveTheKeyMapAlone()
+    {
+        WorkingDirectory cwd;
+        Desktop desktop;
+        TForm1 form(desktop.seams());
+        const std::set<syn::TShortCut> described = {16462, 16474, 24666, 16472, 16451, 16470};
+        const std::vector<syn::TSynEditKeyStroke>& bindings =
+            form.SynEdit1->Editor().Keystrokes().Items();
+        QCOMPARE(bindings.size(), std::size_t{82});
+        int taken = 0;
+        for (const QAction* action : form.findChildren<QAction*>()) {
+            for (const QKeySequence& shortcut : action->shortcuts()) {
+                for (const syn::TSynEditKeyStroke& binding : bindings) {
+                    if (ui::KeySequenceFromShortCut(binding.ShortCut) != shortcut)
+                        continue;
+                    QVERIFY2(described.count(binding.ShortCut) != 0,
+                             qPrintable(action->objectName()));
+                    ++taken;
+                }
+            }
+        }
+        QCOMPARE(taken, 6);
     }
 
     // Each token is painted with its attribute after the window's overrides.

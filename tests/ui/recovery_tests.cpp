@@ -70,7 +70,7 @@ int typeAndWait(const char* fileName)
     FakeBeep beep;
     FakeClipboard clipboard;
     TForm1 form(TDesktop{&dialogs, &boxes, &beep, &clipboard});
-    form.StartUp(fileName);
+    form.StartUp({fileName});
     for (const char c : std::string_view("typed "))
         form.SynEdit1->Editor().KeyPress(c);
     return QApplication::exec();
@@ -222,7 +222,8 @@ private slots:
 
         Fixture f;
         f.boxes.RecoverAnswers = {recover, false};
-        f.form.StartUp(fileOnCommandLine ? file : std::string());
+        f.form.StartUp(fileOnCommandLine ? std::vector<std::string>{file}
+                                         : std::vector<std::string>{});
         QVERIFY(f.boxes.Errors.empty());
         if (fileOnCommandLine) {
             // Only the file's own copy is offered; the other waits for a later start.

@@ -7,6 +7,14 @@
 
 namespace ui {
 
+namespace {
+
+constexpr int kFileRole = Qt::UserRole;
+constexpr int kLineRole = Qt::UserRole + 1;
+constexpr int kColumnRole = Qt::UserRole + 2;
+
+} // namespace
+
 PlaceListDock::PlaceListDock(const QString& title, const QString& name, const QStringList& headers,
                              QWidget* parent)
     : QDockWidget(title, parent)
@@ -35,19 +43,33 @@ PlaceListDock::PlaceListDock(const QString& title, const QString& name, const QS
             [this](QTreeWidgetItem* item, int) { choose(item); });
 }
 
-QTreeWidgetItem* PlaceListDock::placeItem(const QStringList& texts, int line, int column)
+QTreeWidgetItem* PlaceListDock::placeItem(const QStringList& texts, const QString& file, int line,
+                                          int byteColumn)
 {
     auto* item = new QTreeWidgetItem(texts);
-    item->setData(0, Qt::UserRole, line);
-    item->setData(1, Qt::UserRole, column);
+    item->setData(0, kFileRole, file);
+    item->setData(0, kLineRole, line);
+    item->setData(0, kColumnRole, byteColumn);
+    return item;
+}
+
+QTreeWidgetItem* PlaceListDock::groupItem(const QString& title, const QString& toolTip,
+                                          int count) const
+{
+    auto* item = new QTreeWidgetItem({QStringLiteral("%1 (%2)").arg(title).arg(count)});
+    item->setToolTip(0, toolTip);
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    item->setFont(0, bold);
     return item;
 }
 
 void PlaceListDock::choose(QTreeWidgetItem* item)
 {
-    if (item == nullptr)
+    if (item == nullptr || !item->data(0, kLineRole).isValid())
         return;
-    emit activated(item->data(0, Qt::UserRole).toInt(), item->data(1, Qt::UserRole).toInt());
+    emit activated(item->data(0, kFileRole).toString(), item->data(0, kLineRole).toInt(),
+                   item->data(0, kColumnRole).toInt());
 }
 
 } // namespace ui
