@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,6 +280,71 @@ std::string ReadFileText(const std::string& fileName)
 {
     const FileBytes bytes = ReadWholeFile(fileName);
     return std::string(bytes.data.get(), bytes.size);
+}
+
+TFileView::~TFileView()
+{
+    if (m_mapping != nullptr)
+        ::munmap(m_mapping, m_size);
+}
+
+TFileView::TFileView(TFileView&& other) noexcept
+    : m_data(other.m_data), m_size(other.m_size), m_mapping(other.m_mapping),
+      m_read(std::move(other.m_read))
+{
+    other.m_data = "";
+    other.m_size = 0;
+    other.m_mapping = nullptr;
+}
+
+TFileView& TFileView::operator=(TFileView&& other) noexcept
+{
+    if (this != &other) {
+        if (m_mapping != nullptr)
+            ::munmap(m_mapping, m_size);
+        m_data = other.m_data;
+        m_size = other.m_size;
+        m_mapping = other.m_mapping;
+        m_read = std::move(other.m_read);
+        other.m_data = "";
+        other.m_size = 0;
+        other.m_mapping = nullptr;
+    }
+    return *this;
+}
+
+TFileView ViewWholeFile(const std::string& fileName)
+{
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fail(kCannotOpenFile, fileName);
+    FdGuard guard(fd);
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        fail(kCannotOpenFile, fileName);
+    TFileView view;
+    const auto size = static_cast<std::size_t>(st.st_size);
+    if (size == 0)
+        return view;
+#if defined(MAP_POPULATE)
+    constexpr int kPopulate = MAP_POPULATE;
+#else
+    constexpr int kPopulate = 0;
+#endif
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | kPopulate, fd, 0);
+    if (mapping != MAP_FAILED) {
+        view.m_mapping = mapping;
+        view.m_data = static_cast<const char*>(mapping);
+        view.m_size = size;
+        return view;
+    }
+    if (!readToEnd(fd, size, view.m_read))
+        fail(kStreamReadError);
+    view.m_data = view.m_read.data.get();
+    view.m_size = view.m_read.size;
+    return view;
 }
 
 FileWriter::FileWriter(int fd)
