@@ -96,7 +96,8 @@ int main(int argc, char** argv)
     auto run = [&](const Input& in, bool print) {
         auto analysis = jass::CheckScript(in.text, in.name, env, in.switches);
         if (analysis->dialect().extended)
-            std::fprintf(stderr, "%s: %s\n", in.name.c_str(), analysis->dialect().reason.c_str());
+            std::fprintf(stderr, "%s: not checked: %s\n", in.name.c_str(),
+                         analysis->dialect().reason.c_str());
         if (print) {
             for (const jass::Diagnostic& d : analysis->diagnostics())
                 Print(d);
