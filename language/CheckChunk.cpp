@@ -154,9 +154,11 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
 
 std::int64_t ChunkChecker::findLocal(std::string_view name) const
 {
-    for (auto it = m_locals.rbegin(); it != m_locals.rend(); ++it)
-        if (m_out->name(m_d.symbols[*it]) == name)
+    for (auto it = m_locals.rbegin(); it != m_locals.rend(); ++it) {
+        const std::string_view local = m_out->name(m_d.symbols[*it]);
+        if (local.size() == name.size() && SameBytes(local.data(), name.data(), name.size()))
             return static_cast<std::int64_t>(it.base() - m_locals.begin() - 1);
+    }
     return -1;
 }
 
@@ -446,15 +448,55 @@ std::shared_ptr<ChunkResult> ChunkChecker::run()
     return m_out;
 }
 
+void ChunkChecker::reset()
+{
+    m_head = 0;
+    m_have = 0;
+    m_consumedEnd = 0;
+    m_tokenChecks = false;
+    m_hashingHeader = false;
+    m_headerHash = 0;
+    m_sw = {};
+    m_fnSwitches = {};
+    m_fnSwitchFrom = 0xFFFFFFFFu;
+    m_failed = false;
+    m_fn = -1;
+    m_fnId = -1;
+    m_returns = kNothing;
+    m_fnConstant = false;
+    m_locals.clear();
+    m_localSet.clear();
+    m_setGlobals.clear();
+    m_blocks.clear();
+    m_unwinding = false;
+    m_sawStatement = false;
+    m_loopDepth = 0;
+    m_where = Where::TopLevel;
+    m_lastTopIsReturn = false;
+    m_lastTopReturn = {};
+    m_lastTopReturnOffset = 0xFFFFFFFFu;
+    m_blockFirstGlobal = 0;
+    m_earlyReads.clear();
+    m_args.clear();
+    m_exprDepth = 0;
+}
+
+std::shared_ptr<ChunkResult> ChunkChecker::check()
+{
+    reset();
+    m_out = m_shared ? m_wholeFile : std::make_shared<ChunkResult>();
+    auto result = run();
+    if (!m_shared)
+        m_ctx.advanceHash(*result);
+    m_out.reset();
+    return result;
+}
+
 std::shared_ptr<ChunkResult> CheckChunk(ChunkSource& source, PassContext& context,
                                         std::shared_ptr<ChunkResult> into)
 {
-    const bool shared = into != nullptr;
     ChunkChecker checker(source, context, std::move(into));
-    auto result = checker.run();
-    if (!shared)
-        context.advanceHash(*result);
-    return result;
+    return checker.check();
 }
 
 } // namespace jass::detail

@@ -2,6 +2,7 @@
 // and putting the findings of all chunks together.
 #include "Checker.h"
 
+#include "ChunkChecker.h"
 #include "ChunkSource.h"
 
 #include <algorithm>
@@ -176,14 +177,16 @@ PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t 
         ctx.names->reserve(text.size() / 256, text.size() / 8 + 16);
         ctx.wholeFile = file.get();
         ChunkSource source(text, true, true);
+        ChunkChecker checker(source, ctx, file);
         while (source.begin())
-            CheckChunk(source, ctx, file);
+            checker.check();
         out.push_back({std::move(file), 0, 0});
         return {};
     }
     ChunkSource source(text.substr(from), from == 0);
+    ChunkChecker checker(source, ctx, nullptr);
     while (source.begin()) {
-        auto result = CheckChunk(source, ctx);
+        auto result = checker.check();
         out.push_back({std::move(result), firstLine, from + source.start()});
         firstLine += source.lineBreaks();
         if (canStop && canStop(from + source.end()))

@@ -70,6 +70,23 @@ struct SymbolRecord
     bool has(Flag f) const { return (flags & f) != 0; }
 };
 
+// Whether `n` bytes at `a` and `b` are the same; names are short, so no call is made.
+inline bool SameBytes(const char* a, const char* b, std::size_t n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return false;
+    return true;
+}
+
 // A symbol as the tables keep it: 16 bytes, from which SymbolRecord is read back.
 struct PackedSymbol
 {
@@ -315,7 +332,7 @@ public:
                 return -1;
             if (s.hash == hash) {
                 const Entry& e = m_entries[s.id - 1];
-                if (e.length == name.size() && std::memcmp(e.data, name.data(), name.size()) == 0)
+                if (e.length == name.size() && SameBytes(e.data, name.data(), name.size()))
                     return std::int64_t{s.id} - 1 + m_firstId;
             }
         }

@@ -103,15 +103,17 @@ enum class Where : std::uint8_t
 class ChunkChecker
 {
 public:
-    // Into a fresh result of its own, or into `into` (a whole file's, with its own draft).
-    ChunkChecker(ChunkSource& source, PassContext& context, std::shared_ptr<ChunkResult> into)
-        : m_src(source), m_ctx(context), m_shared(into != nullptr),
-          m_out(into ? std::move(into) : std::make_shared<ChunkResult>()),
-          m_d(m_shared ? *m_out->draft : context.draft)
+    // Checks the chunks `source` begins, each into a fresh result of its own, or all into
+    // `wholeFile` (a whole file's, with its own draft). One checker serves a pass, so that its
+    // tables keep their room from chunk to chunk.
+    ChunkChecker(ChunkSource& source, PassContext& context, std::shared_ptr<ChunkResult> wholeFile)
+        : m_src(source), m_ctx(context), m_shared(wholeFile != nullptr),
+          m_wholeFile(std::move(wholeFile)), m_d(m_shared ? *m_wholeFile->draft : context.draft)
     {
     }
 
-    std::shared_ptr<ChunkResult> run();
+    // Checks the chunk the source has just begun.
+    std::shared_ptr<ChunkResult> check();
 
 private:
     // Tokens: the current one and a few ahead, read from the source as they are asked for. A
@@ -256,9 +258,13 @@ private:
         return offset >= m_fnSwitchFrom ? m_fnSwitches : m_ctx.fileSwitches;
     }
 
+    void reset();
+    std::shared_ptr<ChunkResult> run();
+
     ChunkSource& m_src;
     PassContext& m_ctx;
     bool m_shared;
+    std::shared_ptr<ChunkResult> m_wholeFile;
     std::shared_ptr<ChunkResult> m_out;
     ChunkResult::Draft& m_d;
     std::string_view m_text; // from the chunk's start

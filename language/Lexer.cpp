@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace jass {
 
 namespace lx = lexicon;
@@ -54,9 +58,42 @@ Tok KeywordKind(const unsigned char* p, std::size_t length)
     if (k == 0)
         return Tok::Name;
     const std::string_view word = lx::kKeywords[k - 1];
-    if (word.size() != length || std::memcmp(word.data(), p, length) != 0)
+    if (word.size() != length)
         return Tok::Name;
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(word[i]) != p[i])
+            return Tok::Name;
     return static_cast<Tok>(kFirstKeyword + k - 1);
+}
+
+// Where the run of name bytes (letters, digits, '_') that goes on at `j` ends; sixteen bytes at
+// a time where the processor allows.
+std::size_t NameEnd(const unsigned char* data, std::size_t j, std::size_t size)
+{
+#if defined(__SSE2__)
+    const __m128i lowerA = _mm_set1_epi8('a' - 1);
+    const __m128i lowerZ = _mm_set1_epi8('z' + 1);
+    const __m128i digit0 = _mm_set1_epi8('0' - 1);
+    const __m128i digit9 = _mm_set1_epi8('9' + 1);
+    const __m128i under = _mm_set1_epi8('_');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    while (j + 16 <= size) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + j));
+        // Signed comparisons: bytes from 0x80 up are below every bound, and no name byte.
+        const __m128i lower = _mm_or_si128(v, caseBit);
+        const __m128i letter =
+            _mm_and_si128(_mm_cmpgt_epi8(lower, lowerA), _mm_cmplt_epi8(lower, lowerZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, digit0), _mm_cmplt_epi8(v, digit9));
+        const __m128i name = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(v, under));
+        const auto other = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu;
+        if (other != 0)
+            return j + static_cast<std::size_t>(__builtin_ctz(other));
+        j += 16;
+    }
+#endif
+    while (j < size && lx::Is(data[j], lx::kIdentContinue))
+        ++j;
+    return j;
 }
 
 // What the first byte of a token says it is.
@@ -295,9 +332,7 @@ void Lexer::next(Token& t)
         const unsigned char d = start + 1 < size ? data[start + 1] : 0;
         switch (kStart.start[c]) {
         case Start::Letter: {
-            std::size_t j = start + 1;
-            while (j < size && lx::Is(data[j], lx::kIdentContinue))
-                ++j;
+            const std::size_t j = NameEnd(data, start + 1, size);
             std::size_t end = j;
             while (data[end - 1] == '_')
                 --end;
