@@ -9,6 +9,7 @@ packages=(
     clang libclang-rt-14-dev
     fonts-liberation fonts-wqy-microhei xvfb xauth xdotool imagemagick
     desktop-file-utils dpkg-dev file libxml2-utils shared-mime-info
+    g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 missing=()

@@ -1,10 +1,8 @@
 // Runs the built jass-highlight on small script files and checks what it prints and returns.
-#include <gtest/gtest.h>
+#include "RunProgram.h"
+#include "TestFiles.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,32 +14,13 @@
 using namespace std::string_view_literals;
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
-const char* const kTool = JASS_BINARY_DIR "/tools/jass-highlight/jass-highlight";
-
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+const std::string kTool = JASS_HIGHLIGHT_TOOL;
 
 class JassHighlight : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("jass-highlight-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path WriteFixture(const std::string& name, std::string_view bytes) const
     {
         const fs::path path = m_dir / name;
@@ -50,47 +29,13 @@ protected:
         return path;
     }
 
-    static std::string ReadAll(const fs::path& path)
+    static testfiles::ProgramResult Run(const std::vector<std::string>& args)
     {
-        std::string bytes(fs::file_size(path), '\0');
-        std::ifstream(path, std::ios::binary)
-            .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return bytes;
+        return testfiles::RunProgram(kTool, args);
     }
 
-    // Runs the tool with stdout and stderr caught in files.
-    RunResult Run(std::vector<std::string> args) const
-    {
-        const std::string outPath = (m_dir / "stdout").string();
-        const std::string errPath = (m_dir / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        std::string program = kTool;
-        std::vector<char*> argv{program.data()};
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        RunResult result;
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(spawned, 0) << "cannot start " << kTool;
-        if (spawned != 0)
-            return result;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = ReadAll(outPath);
-        result.err = ReadAll(errPath);
-        return result;
-    }
-
-    fs::path m_dir;
+    const testfiles::TempDir m_scratch;
+    const fs::path m_dir = testfiles::PathOf(m_scratch.path());
 };
 
 TEST_F(JassHighlight, TokenRowsOfEveryLine)

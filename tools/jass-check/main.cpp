@@ -1,6 +1,7 @@
 // jass-check: checks scripts in order (earlier files' declarations visible in later ones) and
 // prints every finding in the form compilers use, with columns as the editor counts them.
 #include "Checker.h"
+#include "CommandLine.h"
 #include "FileIO.h"
 #include "LineMap.h"
 #include "TextCodec.h"
@@ -11,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include <cstdlib>
+#if defined(__GLIBC__)
 #include <malloc.h>
-#include <unistd.h>
+#endif
 
 namespace {
 
@@ -101,10 +104,16 @@ private:
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
     // The tables grow by doubling: served from one heap that gives freed blocks out again,
     // fewer fresh pages are touched than when each large block is mapped anew.
     ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
     ::mallopt(M_TOP_PAD, 16 << 20);
+#endif
+    // Names in UTF-8 on every system.
+    syn::Utf8CommandLine commandLine(argc, argv);
+    argc = commandLine.argc();
+    argv = commandLine.argv();
     std::vector<Input> apis;
     std::vector<Input> files;
     bool checkApi = false;
@@ -201,5 +210,5 @@ int main(int argc, char** argv)
     const int status = found ? 1 : skipped ? 3 : 0;
     // Everything is written: the system takes back the memory and the mappings at once, without
     // a walk over every table.
-    ::_exit(std::ferror(stdout) ? 2 : status);
+    std::_Exit(std::ferror(stdout) ? 2 : status);
 }

@@ -41,14 +41,13 @@ char32_t Displayed(char32_t cp)
     return cp;
 }
 
-void AppendText(std::string& out, std::string_view bytes)
+// The bytes read through `codec`, escaped for the page, which is UTF-8.
+void AppendText(std::string& out, std::string_view bytes, syn::TTextCodec codec)
 {
-    // The script's bytes read through its codec; the page is UTF-8.
-    const syn::TTextCodec codec;
     for (std::size_t pos = 0; pos < bytes.size();) {
         const syn::TDecodedChar ch = codec.Decode(bytes, pos);
         pos += static_cast<std::size_t>(ch.Length);
-        switch (ch.CodePoint) {
+        switch (ch.Valid ? ch.CodePoint : 0xFFFD) {
         case '&':
             out += "&amp;";
             break;
@@ -65,7 +64,7 @@ void AppendText(std::string& out, std::string_view bytes)
             out += "&#39;";
             break;
         default:
-            syn::AppendUtf8(Displayed(ch.CodePoint), out);
+            syn::AppendUtf8(ch.Valid ? Displayed(ch.CodePoint) : 0xFFFD, out);
         }
     }
 }
@@ -121,7 +120,8 @@ std::string ExportHtml(std::string_view script, std::string_view title)
 
     std::map<const TSynHighlighterAttributes*, std::string> classes;
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    AppendText(out, title);
+    // File names are UTF-8, whatever the script's bytes are.
+    AppendText(out, title, syn::TTextCodec(syn::TTextEncoding::Utf8));
     out +=
         "</title>\n<style>\npre.jass { font-family: \"Courier New\", monospace; tab-size: 4; }\n";
     for (int i = 0; i < hl.AttrCount(); ++i) {
@@ -135,16 +135,17 @@ std::string ExportHtml(std::string_view script, std::string_view title)
     // A parser drops the newline right after <pre>, so an empty first line needs one of its own.
     out += "</style>\n</head>\n<body>\n<pre class=\"jass\">\n";
 
+    const syn::TTextCodec script1252(syn::TTextEncoding::Windows1252);
     int lineIndex = 0;
     syn::ForEachLine(script, [&](std::string_view line) {
         for (hl.StartLine(line, lineIndex++); !hl.AtLineEnd(); hl.NextToken()) {
             const auto cls = classes.find(hl.AttributeOfToken());
             if (cls == classes.end()) {
-                AppendText(out, hl.TokenView());
+                AppendText(out, hl.TokenView(), script1252);
                 continue;
             }
             out += "<span class=\"" + cls->second + "\">";
-            AppendText(out, hl.TokenView());
+            AppendText(out, hl.TokenView(), script1252);
             out += "</span>";
         }
         out += '\n';

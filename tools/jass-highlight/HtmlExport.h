@@ -6,7 +6,7 @@
 
 namespace jass_highlight {
 
-// The script's bytes are Windows-1252; the page is UTF-8. The title is shown as given.
+// The script's bytes are Windows-1252; the page is UTF-8. The title, a file name, is UTF-8.
 std::string ExportHtml(std::string_view script, std::string_view title);
 
 } // namespace jass_highlight

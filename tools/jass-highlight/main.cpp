@@ -1,4 +1,5 @@
 // jass-highlight: prints a JASS script's tokens, or writes it as a coloured HTML page.
+#include "CommandLine.h"
 #include "FileIO.h"
 #include "HtmlExport.h"
 #include "TokenDump.h"
@@ -26,13 +27,6 @@ std::optional<std::string> ReadFile(const char* path)
     }
 }
 
-// The page title shows the file's name, not the folders it sits in.
-std::string_view FileName(std::string_view path)
-{
-    const auto slash = path.find_last_of('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 bool WriteAll(std::string_view text)
 {
     const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
@@ -43,6 +37,10 @@ bool WriteAll(std::string_view text)
 
 int main(int argc, char** argv)
 {
+    // Names in UTF-8 on every system.
+    syn::Utf8CommandLine commandLine(argc, argv);
+    argc = commandLine.argc();
+    argv = commandLine.argv();
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if (argc == 2 && (mode == "--help" || mode == "-h")) {
         return WriteAll(kUsage) ? 0 : 1;
@@ -57,7 +55,7 @@ int main(int argc, char** argv)
         return 1;
     const std::string out = mode == "--tokens"
                                 ? jass_highlight::DumpTokens(*script)
-                                : jass_highlight::ExportHtml(*script, FileName(path));
+                                : jass_highlight::ExportHtml(*script, syn::FileNameOf(path));
     if (!WriteAll(out)) {
         std::fprintf(stderr, "jass-highlight: cannot write the output: %s\n", std::strerror(errno));
         return 1;

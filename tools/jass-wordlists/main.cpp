@@ -1,5 +1,6 @@
 // jass-wordlists: builds unitsItemList.txt and unitsInsertList.txt for the editor's completion
 // list from the user's own JASS API scripts (common.j, common.ai, Blizzard.j, ...).
+#include "CommandLine.h"
 #include "WordListBuilder.h"
 
 #include <iostream>
@@ -13,7 +14,8 @@ constexpr const char* kUsage =
     "Usage: jass-wordlists -o DIR FILE...\n"
     "Reads the JASS scripts FILE... in order and writes DIR/unitsItemList.txt and\n"
     "DIR/unitsInsertList.txt: one entry for every native, function, constant and type,\n"
-    "and for the JASS keywords and basic types. DIR is created when missing.\n";
+    "for the JASS keywords and basic types, and the block templates of the default\n"
+    "lists. DIR is created when missing.\n";
 
 struct Options
 {
@@ -69,6 +71,10 @@ int run(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // Names in UTF-8 on every system.
+    syn::Utf8CommandLine commandLine(argc, argv);
+    argc = commandLine.argc();
+    argv = commandLine.argv();
     try {
         const Options options = parseArguments(argc, argv);
         if (options.help) {

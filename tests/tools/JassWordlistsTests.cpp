@@ -1,50 +1,31 @@
 // The jass-wordlists program, run on a small API script of our own.
 #include "CompletionMatch.h"
 #include "JassLexicon.h"
+#include "RunProgram.h"
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "WordList.h"
+#include "WordListBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#ifdef JASS_WORDLISTS_TOOL
 
 namespace {
 
-const std::string kData = std::string(JASS_SOURCE_DIR) + "/tests/completion/data/";
+// Absolute, so that a tool started in another folder finds it too.
+const std::string kData = testfiles::Utf8Of(std::filesystem::absolute(
+    testfiles::PathOf(std::string(JASS_SOURCE_DIR) + "/tests/completion/data/")));
 
-struct RunResult
-{
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using RunResult = testfiles::ProgramResult;
 
-std::string quoted(const std::string& arg)
+RunResult runTool(const std::vector<std::string>& args)
 {
-    std::string q = "'";
-    for (const char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-RunResult runTool(const TempDir& scratch, const std::vector<std::string>& args)
-{
-    std::string command = quoted(JASS_WORDLISTS_TOOL);
-    for (const std::string& arg : args)
-        command += " " + quoted(arg);
-    const std::string out = scratch.file("stdout");
-    const std::string err = scratch.file("stderr");
-    command += " >" + quoted(out) + " 2>" + quoted(err);
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return RunResult{code, TempDir::read(out), TempDir::read(err)};
+    return testfiles::RunProgram(JASS_WORDLISTS_TOOL, args);
 }
 
 std::vector<std::string> lines(const std::string& text)
@@ -74,9 +55,7 @@ bool isLanguageWord(const std::string& item)
 TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
 {
     const TempDir out;
-    const TempDir scratch;
-    const RunResult run =
-        runTool(scratch, {"-o", out.path().string(), kData + "api.j", kData + "extra.ai"});
+    const RunResult run = runTool({"-o", out.path().string(), kData + "api.j", kData + "extra.ai"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     const std::vector<std::string> items = lines(TempDir::read(out.file("unitsItemList.txt")));
@@ -85,8 +64,11 @@ TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
     std::string declaredItems;
     std::string declaredInserts;
     std::vector<std::string> words;
+    std::size_t templates = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (isLanguageWord(items[i])) {
+        if (items[i].rfind("block\t", 0) == 0) {
+            ++templates; // the builder's own test compares them with the shipped lists
+        } else if (isLanguageWord(items[i])) {
             // A keyword or basic type inserts itself.
             EXPECT_EQ(items[i].substr(items[i].find('\t') + 1), inserts[i]);
             words.push_back(inserts[i]);
@@ -143,7 +125,8 @@ TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
     syn::WordList insertList;
     itemList.LoadFromFile(out.file("unitsItemList.txt"));
     insertList.LoadFromFile(out.file("unitsInsertList.txt"));
-    EXPECT_EQ(itemList.Count(), 14 + static_cast<int>(expectedWords.size()));
+    EXPECT_EQ(templates, wordlists::BlockTemplates().size());
+    EXPECT_EQ(itemList.Count(), 14 + static_cast<int>(expectedWords.size() + templates));
     EXPECT_EQ(insertList.Count(), itemList.Count());
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path()))
@@ -154,9 +137,8 @@ TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
 TEST(JassWordlists, CreatesTheOutputFolder)
 {
     const TempDir parent;
-    const TempDir scratch;
     const std::string folder = parent.file("new/lists");
-    const RunResult run = runTool(scratch, {"-o", folder, kData + "api.j"});
+    const RunResult run = runTool({"-o", folder, kData + "api.j"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(TempDir::read(folder + "/unitsItemList.txt").find("SpawnHero"), std::string::npos);
     EXPECT_NE(TempDir::read(folder + "/unitsInsertList.txt").find("SpawnHero("), std::string::npos);
@@ -183,14 +165,13 @@ TEST(JassWordlists, FailuresExitWithOneAndLeaveTheOldListsAlone)
     };
     for (const FailCase& c : cases) {
         const TempDir out;
-        const TempDir scratch;
         out.write("unitsItemList.txt", "old items\n");
         out.write("unitsInsertList.txt", "old inserts\n");
         std::vector<std::string> args;
         for (const std::string& arg : c.args) {
             args.push_back(arg.rfind("OUT", 0) == 0 ? out.path().string() + arg.substr(3) : arg);
         }
-        const RunResult run = runTool(scratch, args);
+        const RunResult run = runTool(args);
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
         EXPECT_EQ(TempDir::read(out.file("unitsItemList.txt")), "old items\n") << c.what;
@@ -204,12 +185,10 @@ TEST(JassWordlists, AScriptWithoutDeclarationsWritesNothing)
     const TempDir scratch;
     const std::string script =
         scratch.write("empty.j", "// nothing here\r\nglobals\r\nendglobals\r\n");
-    const RunResult run = runTool(scratch, {"-o", out.path().string(), script});
+    const RunResult run = runTool({"-o", out.path().string(), script});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("nothing written"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(out.file("unitsItemList.txt")));
 }
 
 } // namespace
-
-#endif

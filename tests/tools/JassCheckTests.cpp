@@ -1,72 +1,51 @@
 // Runs the built jass-check on small script files and checks its output lines and exit codes.
+#include "RunProgram.h"
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTool = JASS_BINARY_DIR "/tools/jass-check/jass-check";
+const std::string kTool = JASS_CHECK_TOOL;
 
-struct RunResult
-{
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using RunResult = testfiles::ProgramResult;
 
 class JassCheck : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("jass-check-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         Write("api.j", "type unit extends handle\nnative Log takes string s returns nothing\n"
                        "globals\ninteger apiUnset\nendglobals\n");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     void Write(const std::string& name, std::string_view bytes) const
     {
         std::ofstream(m_dir / name, std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    static std::string ReadAll(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    // Runs the tool in the scratch folder, so file names print as given.
+    // Runs the tool in the scratch folder, so file names print as given; `args` are words
+    // parted by spaces.
     RunResult Run(const std::string& args) const
     {
-        const std::string cmd =
-            "cd '" + m_dir.string() + "' && '" + kTool + "' " + args + " >out.txt 2>err.txt";
-        const int status = std::system(cmd.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadAll(m_dir / "out.txt");
-        r.err = ReadAll(m_dir / "err.txt");
-        return r;
+        std::vector<std::string> words;
+        std::istringstream in(args);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        return testfiles::RunProgram(kTool, words, m_scratch.path());
     }
 
-    fs::path m_dir;
+    const testfiles::TempDir m_scratch;
+    const fs::path m_dir = testfiles::PathOf(m_scratch.path());
 };
 
 TEST_F(JassCheck, CleanFileExitsZeroAndPrintsNothing)
