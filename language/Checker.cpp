@@ -403,7 +403,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     for (const auto& p : chunks) {
         const std::string_view t = p.chunk->text();
         const std::size_t n = std::min(t.size(), common - std::min(common, std::size_t{p.offset}));
-        if (n == t.size() && std::memcmp(t.data(), text.data() + p.offset, n) == 0) {
+        if (n == t.size() && t == text.substr(p.offset, n)) {
             prefix = p.offset + n;
             continue;
         }
@@ -420,7 +420,7 @@ std::shared_ptr<const Analysis> Checker::check(std::string_view text, const std:
     for (auto it = chunks.rbegin(); it != chunks.rend() && suffix < maxSuffix; ++it) {
         const std::string_view t = it->chunk->text();
         if (t.size() <= maxSuffix - suffix &&
-            std::memcmp(t.data(), text.data() + newLen - suffix - t.size(), t.size()) == 0) {
+            t == text.substr(newLen - suffix - t.size(), t.size())) {
             suffix += t.size();
             continue;
         }
