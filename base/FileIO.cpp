@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace syn {
 
@@ -215,6 +216,53 @@ std::string ReadFileText(const std::string& fileName)
 {
     const FileBytes bytes = ReadWholeFile(fileName);
     return std::string(bytes.data.get(), bytes.size);
+}
+
+TFileView::~TFileView()
+{
+    if (m_mapping != nullptr)
+        platform::Unmap(m_mapping, m_size);
+}
+
+TFileView::TFileView(TFileView&& other) noexcept
+    : m_data(std::exchange(other.m_data, "")), m_size(std::exchange(other.m_size, 0)),
+      m_mapping(std::exchange(other.m_mapping, nullptr)), m_read(std::move(other.m_read))
+{
+}
+
+TFileView& TFileView::operator=(TFileView&& other) noexcept
+{
+    if (this != &other) {
+        if (m_mapping != nullptr)
+            platform::Unmap(m_mapping, m_size);
+        m_data = std::exchange(other.m_data, "");
+        m_size = std::exchange(other.m_size, 0);
+        m_mapping = std::exchange(other.m_mapping, nullptr);
+        m_read = std::move(other.m_read);
+    }
+    return *this;
+}
+
+TFileView ViewWholeFile(const std::string& fileName)
+{
+    std::uint64_t size = 0;
+    const platform::File file = platform::OpenForReading(fileName, size);
+    if (!file.valid())
+        fail(kCannotOpenFile, fileName);
+    TFileView view;
+    if (size == 0)
+        return view;
+    if (const void* mapping = platform::MapForReading(file.get(), size)) {
+        view.m_mapping = mapping;
+        view.m_data = static_cast<const char*>(mapping);
+        view.m_size = static_cast<std::size_t>(size);
+        return view;
+    }
+    if (!readToEnd(file.get(), size, view.m_read))
+        fail(kStreamReadError);
+    view.m_data = view.m_read.data.get();
+    view.m_size = view.m_read.size;
+    return view;
 }
 
 FileWriter::FileWriter(NativeFile file)

@@ -39,6 +39,33 @@ FileBytes ReadWholeFile(const std::string& fileName);
 // The same, as a string.
 std::string ReadFileText(const std::string& fileName);
 
+// A whole file's bytes for reading only, mapped into memory where the system can (no copy, and
+// the pages come in at once), read into memory where it cannot. The bytes stay valid while the
+// object lives; a mapped file that another program shortens meanwhile cannot be read past its
+// new end, so this is for tools that read a file once and are done, not for documents.
+class TFileView
+{
+public:
+    TFileView() = default;
+    ~TFileView();
+    TFileView(TFileView&& other) noexcept;
+    TFileView& operator=(TFileView&& other) noexcept;
+    TFileView(const TFileView&) = delete;
+    TFileView& operator=(const TFileView&) = delete;
+
+    std::string_view Bytes() const { return {m_data, m_size}; }
+
+private:
+    friend TFileView ViewWholeFile(const std::string& fileName);
+    const char* m_data = "";
+    std::size_t m_size = 0;
+    const void* m_mapping = nullptr; // what to unmap, when mapped
+    FileBytes m_read;                // the bytes, when read
+};
+
+// Throws as ReadWholeFile does.
+TFileView ViewWholeFile(const std::string& fileName);
+
 // --- Reading a tree of files, for a search over a folder ---
 
 // What a name in a folder is, links followed to what they name.

@@ -82,6 +82,11 @@ inline File OpenForReading(const std::string& name, std::uint64_t& size)
 }
 // Reads at most `size` bytes at the file's position: the count read, 0 at the end, -1 on error.
 std::int64_t ReadSome(NativeFile file, char* data, std::size_t size);
+// The first `size` bytes of a file open for reading, mapped into memory for reading only (the
+// pages brought in at once where the system can); null where it cannot map them, and the caller
+// then reads them. The mapping outlives the file's closing; Unmap gives it back.
+const void* MapForReading(NativeFile file, std::uint64_t size);
+void Unmap(const void* mapping, std::uint64_t size) noexcept;
 // Writes every byte at the file's position; false on an error.
 bool WriteAll(NativeFile file, const char* data, std::size_t size);
 // Writes every byte at `offset`, for putting old bytes back while an error is on its way out.

@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,25 @@ std::int64_t ReadSome(NativeFile file, char* data, std::size_t size)
             continue;
         return n;
     }
+}
+
+const void* MapForReading(NativeFile file, std::uint64_t size)
+{
+    if (size == 0 || size != static_cast<std::size_t>(size))
+        return nullptr;
+#if defined(MAP_POPULATE)
+    constexpr int kPopulate = MAP_POPULATE;
+#else
+    constexpr int kPopulate = 0;
+#endif
+    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ,
+                           MAP_PRIVATE | kPopulate, fd(file), 0);
+    return mapping == MAP_FAILED ? nullptr : mapping;
+}
+
+void Unmap(const void* mapping, std::uint64_t size) noexcept
+{
+    ::munmap(const_cast<void*>(mapping), static_cast<std::size_t>(size));
 }
 
 bool WriteAll(NativeFile file, const char* data, std::size_t size)

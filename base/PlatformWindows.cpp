@@ -241,6 +241,25 @@ std::int64_t ReadSome(NativeFile file, char* data, std::size_t size)
     return read;
 }
 
+const void* MapForReading(NativeFile file, std::uint64_t size)
+{
+    if (size == 0 || size != static_cast<std::size_t>(size))
+        return nullptr;
+    // The view keeps the mapping object alive once it is closed.
+    const HANDLE mapping =
+        ::CreateFileMappingW(handleOf(file), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr)
+        return nullptr;
+    const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(size));
+    ::CloseHandle(mapping);
+    return view;
+}
+
+void Unmap(const void* mapping, std::uint64_t) noexcept
+{
+    ::UnmapViewOfFile(mapping);
+}
+
 bool WriteAll(NativeFile file, const char* data, std::size_t size)
 {
     while (size > 0) {

@@ -1,15 +1,27 @@
 // The language layer on a generated 4 MB map script and an API script: full checks, re-checks
-// after one keystroke, the memory the result and cache hold, navigation and rename.
+// after one keystroke, the memory the result and cache hold, navigation and rename; runs of lone
+// CRs; and jass-check as a build step runs it, on scripts shaped like the game's, with its peak
+// memory on dense scripts.
 #include "Checker.h"
+#include "ChildProcess.h"
+#include "GameScriptGenerator.h"
 #include "ValidJassGenerator.h"
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -241,6 +253,205 @@ void BM_RenamePlanOfBusyGlobal(benchmark::State& state)
 }
 BENCHMARK(BM_RenamePlanOfBusyGlobal)->Unit(benchmark::kMillisecond);
 
+// Runs of lone CRs, which were once measured again at every CR of the run: 200,000 of them in a
+// string (0), in a comment (1) and as blank lines of code (2), checked as the editor checks.
+void BM_LoneCrRuns(benchmark::State& state)
+{
+    const std::string run(200000, '\r');
+    std::string text;
+    switch (state.range(0)) {
+    case 0:
+        text = "globals\nstring s = \"" + run + "\"\nendglobals\n";
+        break;
+    case 1:
+        text = "globals\nendglobals\n// a note" + run + "\n";
+        break;
+    default:
+        text = "function f takes nothing returns nothing" + run + "endfunction\n";
+        break;
+    }
+    const auto env = jass::Environment::Empty();
+    double ms = 0;
+    std::size_t lines = 0;
+    for (auto _ : state)
+        ms += Milliseconds([&] { lines = jass::CheckScript(text, "cr.j", env)->lineCount(); });
+    // The standard checker's whole process takes 90 ms on such a file.
+    ReportAgainst(state, ms, 90.0);
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_LoneCrRuns)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// The game-shaped scripts: the API scripts at the game's size, map scripts of 1, 4 and 16 MB.
+void WriteGameScripts(const std::string& dir)
+{
+    WriteFile(dir + "/common.j", bench::GenerateCommonScript(bench::kCommonScriptBytes));
+    WriteFile(dir + "/Blizzard.j", bench::GenerateBlizzardScript(bench::kBlizzardScriptBytes));
+    for (int mb : {1, 4, 16})
+        WriteFile(dir + "/map" + std::to_string(mb) + "mb.j",
+                  bench::GenerateSampleShapedMap(static_cast<std::size_t>(mb) << 20));
+}
+
+// Dense scripts: a 10 MB expression on one line (0), a million `call g()` lines (1).
+std::string DenseScript(std::int64_t kind)
+{
+    if (kind == 0) {
+        std::string s = "function f takes nothing returns integer\nlocal integer x = 1\nreturn x";
+        s.reserve(10u << 20);
+        while (s.size() < (10u << 20))
+            s += "+x";
+        return s + "\nendfunction\n";
+    }
+    std::string s = "function g takes nothing returns nothing\nendfunction\n"
+                    "function f takes nothing returns nothing\n";
+    s.reserve(9'000'100);
+    for (int i = 0; i < 1'000'000; ++i)
+        s += "call g()\n";
+    return s + "endfunction\n";
+}
+
+// A scratch folder for files that a program run by the benchmarks reads.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "jass-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no scratch folder");
+        m_path = pattern;
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(m_path); }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const ScratchFolder& Scratch()
+{
+    static const ScratchFolder folder;
+    return folder;
+}
+
+#ifdef JASS_CHECK_PROGRAM
+const std::string& GameScriptsFolder()
+{
+    static const std::string dir = [] {
+        WriteGameScripts(Scratch().path());
+        return Scratch().path();
+    }();
+    return dir;
+}
+
+// jass-check as a build step runs it: the two API scripts and a map script of the sample's shape
+// (argument: its size in MiB), the whole process timed. With JASS_CHECK_BASELINE naming another
+// build's jass-check, that one runs in turn in the same iterations: `ratio` is ours over its,
+// and `of_target` that ratio over 0.42 (three times as fast as the standard checker, which
+// took 0.81 of the time that the build before this one took).
+void BM_WholeProcess(benchmark::State& state)
+{
+    const std::string& dir = GameScriptsFolder();
+    const std::string map = dir + "/map" + std::to_string(state.range(0)) + "mb.j";
+    const std::vector<std::string> args = {"--api", dir + "/common.j", "--api", dir + "/Blizzard.j",
+                                           map};
+    const char* baseline = std::getenv("JASS_CHECK_BASELINE");
+    double ms = 0;
+    double baselineMs = 0;
+    for (auto _ : state) {
+        const ProgramRun run = RunProgram(JASS_CHECK_PROGRAM, args);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("jass-check did not find the generated scripts clean");
+            return;
+        }
+        state.SetIterationTime(run.wallMs / 1000);
+        ms += run.wallMs;
+        if (baseline != nullptr)
+            baselineMs += RunProgram(baseline, args).wallMs;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms_each"] = ms / n;
+    state.counters["map_MB"] = static_cast<double>(std::filesystem::file_size(map)) / (1 << 20);
+    if (baseline != nullptr) {
+        state.counters["baseline_ms"] = baselineMs / n;
+        state.counters["ratio"] = ms / baselineMs;
+        state.counters["of_target"] = ms / baselineMs / 0.42;
+    }
+}
+BENCHMARK(BM_WholeProcess)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
+
+// Peak memory per byte of a dense script (argument as DenseScript): of the jass-check process,
+// and of a process that checks it as the editor does (navigation kept), over what that process
+// held before the check; the target is 4 bytes a byte.
+void BM_PeakMemoryDense(benchmark::State& state)
+{
+    const std::string path = Scratch().path() + "/dense" + std::to_string(state.range(0)) + ".j";
+    if (!std::filesystem::exists(path))
+        WriteFile(path, DenseScript(state.range(0)));
+    const auto size = static_cast<double>(std::filesystem::file_size(path));
+    double tool = 0;
+    double library = 0;
+    for (auto _ : state) {
+        const ProgramRun run = RunProgram(JASS_CHECK_PROGRAM, {path}, true);
+        if (run.exitStatus != 0) {
+            state.SkipWithError("jass-check did not find the dense script clean");
+            return;
+        }
+        tool = static_cast<double>(run.peakKiB) * 1024 / size;
+        const std::array<double, 4> v = RunSelf({"--measure-check", path}, 2);
+        library = (v[1] - v[0]) * 1024 / size;
+    }
+    state.counters["script_MB"] = size / (1 << 20);
+    state.counters["jass_check_peak_per_byte"] = tool;
+    state.counters["editor_check_peak_per_byte"] = library;
+    state.counters["of_target"] = std::max(tool, library) / 4.0;
+}
+BENCHMARK(BM_PeakMemoryDense)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
+
+// The child of BM_PeakMemoryDense: reads a script, checks it as the editor does, and prints the
+// peak resident memory before and after the check, in KiB.
+int MeasureCheck(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    const long before = StatusKiB("VmHWM");
+    const auto a = jass::CheckScript(text, "dense.j", jass::Environment::Empty());
+    benchmark::DoNotOptimize(a);
+    std::printf("%ld %ld\n", before, StatusKiB("VmHWM"));
+    return a->diagnostics().empty() ? 0 : 1;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+// `--write-scripts DIR` writes the game-shaped scripts the whole-process figure uses, so that
+// another build's jass-check can be timed on the same files.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--write-scripts") {
+        WriteGameScripts(argv[2]);
+        return 0;
+    }
+    if (argc == 3 && std::string_view(argv[1]) == "--measure-check")
+        return MeasureCheck(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

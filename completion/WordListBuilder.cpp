@@ -58,8 +58,7 @@ std::string_view lineOf(std::string_view text, std::uint32_t line)
 std::string constantValue(std::string_view line, std::uint32_t column)
 {
     std::vector<jass::LexDiag> diags;
-    std::vector<std::uint32_t> lineStarts;
-    jass::Lexer lexer(line, diags, lineStarts);
+    jass::Lexer lexer(line, diags);
     bool afterName = false;
     bool inValue = false;
     std::uint32_t first = 0;

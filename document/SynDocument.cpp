@@ -115,7 +115,9 @@ bool TSynDocument::IsAscii() const
 void TSynDocument::SetDecorations(TSynDecorationLayer layer, std::vector<TSynDecoration> marks)
 {
     const EditScope edit(*this);
-    const auto [first, last] = m_decorations.Set(layer, std::move(marks));
+    const auto changed = m_decorations.Set(layer, std::move(marks));
+    const auto first = changed.first;
+    const auto last = changed.second;
     if (first != 0)
         notify([first, last](TSynDocumentObserver& o) { o.DecorationsChanged(first, last); });
 }

@@ -1,6 +1,8 @@
 // Fuzz target: the JASS checker. Any bytes check without a crash; navigation at every line
-// answers without a crash; and the checker's cache, taken from one text to an edited one, gives
-// exactly the diagnostics, outline and dialect verdict of a fresh check of the edited text.
+// answers without a crash; the checker's cache, taken from one text to an edited one, gives
+// exactly the diagnostics, outline and dialect verdict of a fresh check of the edited text; a
+// check that keeps nothing for navigation gives them too, and one that reads declarations only
+// gives the same outline, lines and verdict.
 #include "Checker.h"
 
 #include <cstddef>
@@ -18,14 +20,20 @@ namespace {
     std::abort();
 }
 
+std::string RenderDeclarations(const jass::Analysis& a)
+{
+    std::string out = a.dialect().reason + '\n' + std::to_string(a.lineCount()) + '\n';
+    for (const auto& e : a.outline())
+        out += std::to_string(e.line) + ':' + std::to_string(e.column) + ' ' + e.signature + '\n';
+    return out;
+}
+
 std::string Render(const jass::Analysis& a)
 {
-    std::string out = a.dialect().reason + '\n';
+    std::string out = RenderDeclarations(a);
     for (const auto& d : a.diagnostics())
         out += std::to_string(d.line) + ':' + std::to_string(d.column) + '-' +
                std::to_string(d.endColumn) + ' ' + std::string(d.id()) + ' ' + d.message + '\n';
-    for (const auto& e : a.outline())
-        out += std::to_string(e.line) + ':' + std::to_string(e.column) + ' ' + e.signature + '\n';
     return out;
 }
 
@@ -63,6 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fail("the cached check differs from a fresh one");
     if (Render(*first) != Render(*jass::CheckScript(before, "f.j", Api())))
         Fail("a first check differs from a fresh one");
+    jass::CheckOptions lean;
+    lean.navigation = false;
+    if (Render(*jass::CheckScript(after, "f.j", Api(), {}, lean)) != Render(*fresh))
+        Fail("a check without navigation differs from a full one");
+    lean.functionBodies = false;
+    if (RenderDeclarations(*jass::CheckScript(after, "f.j", Api(), {}, lean)) !=
+        RenderDeclarations(*fresh))
+        Fail("a check of declarations only reads other declarations than a full one");
     for (std::uint32_t line = 1; line <= fresh->lineCount() && line <= 64; ++line) {
         for (std::uint32_t column : {1u, 3u, 9u}) {
             const jass::Position p{line, column};

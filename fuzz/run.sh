@@ -3,7 +3,7 @@
 #
 #   fuzz/run.sh TARGET SECONDS [--merge] [libFuzzer options...]
 #
-# TARGET is scanner, file_roundtrip, wordlist or editor_commands. The script configures a clang
+# TARGET is scanner, file_roundtrip, wordlist, editor_commands or checker. The script configures a clang
 # build with the fuzzer and the sanitizers in build-fuzz (or $JASS_FUZZ_BUILD), builds fuzz_TARGET,
 # and runs it for SECONDS on a scratch copy of fuzz/corpus/TARGET, so the repository is left as it
 # was. Inputs that break a check are written to the scratch folder and named at the end; the exit

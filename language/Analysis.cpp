@@ -37,18 +37,24 @@ std::string_view SymbolKindName(SymbolKind kind)
     return "symbol";
 }
 
-const GlobalEntry& Analysis::entry(std::uint32_t id) const
+GlobalEntry Analysis::entry(std::uint32_t id) const
 {
     const auto envCount = static_cast<std::uint32_t>(m_env->m_globals.size());
-    return id < envCount ? m_env->m_globals[id] : m_fileGlobals[id - envCount];
+    if (id < envCount)
+        return m_env->m_globals[id];
+    if (m_wholeFile)
+        return {m_wholeFile, m_wholeFile->globalRecord(id - envCount), detail::kOpenFile};
+    return m_fileGlobals[id - envCount];
 }
 
 std::int64_t Analysis::lookupGlobal(std::string_view name) const
 {
-    return m_names->find(name, [this](std::uint32_t id) { return entry(id).name(); });
+    if (const std::int64_t id = m_env->m_names.find(name); id >= 0)
+        return id;
+    return m_names ? m_names->find(name) : -1;
 }
 
-// Walks a chunk's text line by line; breaks count as the lexer counts them.
+// Walks a chunk's text line by line; breaks count as the editor and the lexer count them.
 class LineWalker
 {
 public:
@@ -313,28 +319,31 @@ std::optional<CallContext> Analysis::callContext(Position at) const
     if (!hit)
         return std::nullopt;
     const Placed& p = m_chunks[hit->chunk];
-    const detail::ChunkInput in = detail::LexChunk(p.chunk->text(), p.chunk->kind, p.chunk->closed);
     struct Frame
     {
-        std::int64_t name; // token index of the called name, or -1 for a plain parenthesis
+        std::optional<Token> name; // the called name, or none for a plain parenthesis
         std::uint32_t argument;
-        std::size_t paren;
+        std::uint32_t paren; // its offset
     };
     std::vector<Frame> frames;
-    for (std::size_t i = 0; i < in.tokens.size(); ++i) {
-        const Token& t = in.tokens[i];
-        if (t.offset >= hit->offset || t.kind == Tok::End)
-            break;
+    std::vector<LexDiag> diags;
+    Lexer lexer(p.chunk->text(), diags);
+    // The two tokens before the current one (comments left out).
+    Token before1;
+    Token before2;
+    for (Token t = lexer.next(); t.kind != Tok::End && t.offset < hit->offset; t = lexer.next()) {
+        if (t.kind == Tok::Comment || t.kind == Tok::Annotation)
+            continue;
+        diags.clear();
         switch (t.kind) {
         case Tok::Newline:
             frames.clear();
             break;
         case Tok::LParen: {
-            std::int64_t name = -1;
-            if (i > 0 && in.tokens[i - 1].kind == Tok::Name &&
-                !(i > 1 && in.tokens[i - 2].kind == Tok::Function))
-                name = static_cast<std::int64_t>(i - 1);
-            frames.push_back({name, 0, i});
+            std::optional<Token> name;
+            if (before1.kind == Tok::Name && before2.kind != Tok::Function)
+                name = before1;
+            frames.push_back({name, 0, t.offset});
             break;
         }
         case Tok::RParen:
@@ -348,11 +357,13 @@ std::optional<CallContext> Analysis::callContext(Position at) const
         default:
             break;
         }
+        before2 = before1;
+        before1 = t;
     }
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
-        if (it->name < 0)
+        if (!it->name)
             continue;
-        const Token& name = in.tokens[static_cast<std::size_t>(it->name)];
+        const Token& name = *it->name;
         RefReader reader = p.chunk->refs();
         Ref r;
         Ref x;
@@ -369,7 +380,7 @@ std::optional<CallContext> Analysis::callContext(Position at) const
         CallContext cc;
         cc.callee = describe(r.symbol, hit->chunk);
         cc.argumentIndex = it->argument;
-        const Span s = spanOf(hit->chunk, in.tokens[it->paren].offset, 1);
+        const Span s = spanOf(hit->chunk, it->paren, 1);
         cc.openParen = {s.line, s.column};
         return cc;
     }

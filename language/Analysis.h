@@ -154,6 +154,14 @@ public:
     std::shared_ptr<const Environment> m_env;
     std::vector<Placed> m_chunks;
     std::vector<detail::GlobalEntry> m_fileGlobals;
+    const detail::ChunkResult* m_wholeFile = nullptr; // a check without navigation: all in one
+    std::uint32_t fileGlobalCount() const
+    {
+        return m_wholeFile ? m_wholeFile->globalCount()
+                           : static_cast<std::uint32_t>(m_fileGlobals.size());
+    }
+    // The global of an id: the environment's or this file's.
+    detail::GlobalEntry entry(std::uint32_t id) const;
     std::shared_ptr<const detail::NameTable> m_names; // the environment's names too
     std::vector<Diagnostic> m_diagnostics;
     DialectVerdict m_dialect;
@@ -170,7 +178,6 @@ private:
     std::optional<Hit> locate(Position at) const;
     bool refAt(Position at, std::size_t* chunkIndex, detail::Ref* found) const;
     std::uint32_t nameLength(const detail::ChunkResult& chunk, std::uint32_t symbol) const;
-    const detail::GlobalEntry& entry(std::uint32_t id) const;
     SymbolInfo describe(std::uint32_t symbol, std::size_t chunkIndex) const;
     std::string typeName(detail::TypeId type) const;
     std::string signature(const detail::ChunkResult& chunk, std::uint32_t record) const;

@@ -6,6 +6,7 @@
 #include "JassLexicon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 namespace jass::detail {
@@ -123,13 +124,7 @@ void ChunkChecker::expectLineEnd()
 std::uint32_t ChunkChecker::addRecord(SymKind kind, const Token& name, TypeId type,
                                       std::uint8_t flags)
 {
-    SymbolRecord r;
-    r.nameOffset = name.offset;
-    r.nameLength = name.length;
-    r.type = type;
-    r.kind = kind;
-    r.flags = flags;
-    m_d.symbols.push_back(r);
+    m_d.symbols.emplace_back(kind, name.offset, name.length, type, flags);
     return static_cast<std::uint32_t>(m_d.symbols.size() - 1);
 }
 
@@ -138,7 +133,9 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
 {
     const std::uint32_t rec = addRecord(kind, name, type, flags);
     const std::uint32_t id = m_ctx.nextId();
-    m_ctx.fileGlobals.push_back({m_out.get(), rec, kOpenFile});
+    if (!m_ctx.wholeFile)
+        m_ctx.fileGlobals.push_back({m_out.get(), rec, kOpenFile});
+    ++m_ctx.fileGlobalCount;
     m_d.globalRecords.push_back(rec);
     const std::string_view n = text(name);
     if (lexicon::IsBuiltinType(n)) {
@@ -150,17 +147,18 @@ std::uint32_t ChunkChecker::declareGlobal(SymKind kind, const Token& name, TypeI
         report(Rule::N5, name, Quote(n) + " is already declared as a " + std::string(kinds[k]));
     } else {
         m_ctx.names->insert(n, id);
-        m_d.symbols[rec].flags |= SymbolRecord::kInNameTable;
+        m_d.symbols[rec].addFlag(SymbolRecord::kInNameTable);
     }
-    addRef(name, id);
     return id;
 }
 
 std::int64_t ChunkChecker::findLocal(std::string_view name) const
 {
-    for (auto it = m_locals.rbegin(); it != m_locals.rend(); ++it)
-        if (m_out->name(m_d.symbols[*it]) == name)
+    for (auto it = m_locals.rbegin(); it != m_locals.rend(); ++it) {
+        const std::string_view local = m_out->name(m_d.symbols[*it]);
+        if (local.size() == name.size() && SameBytes(local.data(), name.data(), name.size()))
             return static_cast<std::int64_t>(it.base() - m_locals.begin() - 1);
+    }
     return -1;
 }
 
@@ -179,7 +177,7 @@ bool ChunkChecker::checkDeclName(const Token& t, std::string_view what)
 
 TypeId ChunkChecker::parseTypeRef(bool inFunctionScope)
 {
-    const Token& t = peek();
+    const Token t = peek();
     if (t.kind != Tok::Name) {
         unexpected(t, "a type name");
         return kUnknown;
@@ -209,7 +207,7 @@ void ChunkChecker::declareLocal(SymKind kind, const Token& nameTok, TypeId type,
 {
     const std::string_view n = text(nameTok);
     const std::uint32_t rec = addRecord(kind, nameTok, type, flags);
-    m_d.symbols[rec].aux = static_cast<std::uint32_t>(m_fn);
+    m_d.symbols[rec].count = static_cast<std::uint32_t>(m_fn);
     addRef(nameTok, kLocalBit | rec);
     const char* what = kind == SymKind::Parameter ? "parameter" : "local";
     if (lexicon::IsBuiltinType(n)) {
@@ -288,188 +286,217 @@ bool ChunkChecker::returnCompatible(TypeId f, TypeId t) const
 // ---------------------------------------------------------------------------------------------
 // Post-passes
 
-void ChunkChecker::lexicalDiagnostics()
+void ChunkChecker::lexicalDiagnostic(const LexDiag& d)
 {
-    for (const LexDiag& d : m_in.lexDiags) {
-        const Switches s = switchesAt(d.offset);
-        if (!s.reports(RuleClass(d.rule)))
-            continue;
-        ChunkDiag c;
-        c.line = d.line;
-        c.column = d.column;
-        std::uint32_t len = d.length;
-        const std::string_view s2 = m_in.text.substr(d.offset, d.length);
-        if (const std::size_t cut = s2.find_first_of("\r\n"); cut != std::string_view::npos)
-            len = static_cast<std::uint32_t>(cut);
-        c.endColumn = d.column + std::max<std::uint32_t>(len, 1);
-        c.rule = d.rule;
-        switch (d.rule) {
-        case Rule::L1:
-            c.message = "a character that starts no token";
-            break;
-        case Rule::L2:
-            c.message = "a NUL or 0xFF byte inside a comment or literal";
-            break;
-        case Rule::L4:
-            c.message = "an octal literal cannot contain 8 or 9";
-            break;
-        case Rule::L5:
-            c.message = "a rawcode must hold exactly 1 or 4 bytes";
-            break;
-        case Rule::L6:
-            c.message = "an escape is allowed in a rawcode only as its whole content";
-            break;
-        case Rule::L7:
-            c.message = "an unknown escape sequence";
-            break;
-        case Rule::L8:
-            c.message = "a string literal may hold at most 1023 bytes";
-            break;
-        default:
-            c.message = "the file ends inside a literal";
-            break;
-        }
-        m_out->extra().diags.push_back(std::move(c));
-    }
-}
-
-void ChunkChecker::tokenChecks()
-{
-    constexpr std::uint16_t kTokenSwitches =
-        Switches::kNoModuloOperator | Switches::kCheckLongNames | Switches::kCheckNumberLiterals;
-    if (((m_ctx.fileSwitches.bits | m_fnSwitches.bits) & kTokenSwitches) == 0)
+    const Switches s = switchesAt(d.offset);
+    if (!s.reports(RuleClass(d.rule)))
         return;
-    for (const Token& t : m_toks) {
-        const Switches s = switchesAt(t.offset);
-        if (t.kind == Tok::Percent && s.has(Switches::kNoModuloOperator)) {
-            m_sw = s;
-            report(Rule::O6, t, "the '%' operator is switched off (nomodulooperator)");
-        } else if (t.kind == Tok::Name && t.length > kMaxNameLength &&
-                   s.has(Switches::kCheckLongNames)) {
-            m_sw = s;
-            report(Rule::O7, t, "a name may be at most 3958 characters long");
-        } else if ((t.kind == Tok::Integer || t.kind == Tok::Real) &&
-                   s.has(Switches::kCheckNumberLiterals)) {
-            const std::string_view v = text(t);
-            bool bad = false;
-            constexpr std::uint64_t kMax = 2147483647u;
-            auto value = [&](std::string_view digits, unsigned base) {
-                std::uint64_t x = 0;
-                for (char c : digits) {
-                    const unsigned d = c <= '9' ? static_cast<unsigned>(c - '0')
-                                                : static_cast<unsigned>((c | 0x20) - 'a' + 10);
-                    x = x * base + d;
-                    if (x > kMax)
-                        return kMax + 1;
-                }
-                return x;
-            };
-            if (t.kind == Tok::Integer) {
-                if (v[0] == '$')
-                    bad = value(v.substr(1), 16) > kMax;
-                else if (v.size() > 1 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
-                    bad = value(v.substr(2), 16) > kMax;
-                else if (v.size() > 1 && v[0] == '0')
-                    bad = value(v.substr(1), 8) > kMax;
-                else
-                    bad = value(v, 10) > kMax;
-            } else {
-                const std::size_t dot = v.find('.');
-                const std::string_view frac = v.substr(dot + 1);
-                bad = value(v.substr(0, dot), 10) > kMax ||
-                      (frac.size() >= 10 && frac.find_first_not_of('0') != std::string_view::npos);
-            }
-            if (bad) {
-                m_sw = s;
-                report(Rule::O8, t, "a number literal beyond the 32-bit range or precision");
-            }
-        }
+    ChunkDiag c;
+    c.line = d.line;
+    c.column = d.column;
+    std::uint32_t len = d.length;
+    const std::string_view s2 = m_text.substr(d.offset, d.length);
+    if (const std::size_t cut = s2.find_first_of("\r\n"); cut != std::string_view::npos)
+        len = static_cast<std::uint32_t>(cut);
+    c.endColumn = d.column + std::max<std::uint32_t>(len, 1);
+    c.rule = d.rule;
+    switch (d.rule) {
+    case Rule::L1:
+        c.message = "a character that starts no token";
+        break;
+    case Rule::L2:
+        c.message = "a NUL or 0xFF byte inside a comment or literal";
+        break;
+    case Rule::L4:
+        c.message = "an octal literal cannot contain 8 or 9";
+        break;
+    case Rule::L5:
+        c.message = "a rawcode must hold exactly 1 or 4 bytes";
+        break;
+    case Rule::L6:
+        c.message = "an escape is allowed in a rawcode only as its whole content";
+        break;
+    case Rule::L7:
+        c.message = "an unknown escape sequence";
+        break;
+    case Rule::L8:
+        c.message = "a string literal may hold at most 1023 bytes";
+        break;
+    default:
+        c.message = "the file ends inside a literal";
+        break;
     }
+    m_out->extra().diags.push_back(std::move(c));
 }
 
-void ChunkChecker::detectDialect()
+void ChunkChecker::tokenCheck(const Token& t)
 {
-    for (std::size_t j = 0; j < m_in.tokens.size(); ++j) {
-        const Token& t = m_in.tokens[j];
-        if (!t.atLineStart())
-            continue;
-        std::string_view what;
-        if (t.kind == Tok::Comment && text(t).substr(0, 3) == "//!") {
-            what = "a '//!' directive";
-        } else if (t.kind == Tok::Name) {
-            const std::string_view n = text(t);
-            const Tok next = j + 1 < m_in.tokens.size() ? m_in.tokens[j + 1].kind : Tok::End;
-            const bool opener = n.substr(0, 3) != "end";
-            if (std::find(kDialectWords.begin(), kDialectWords.end(), n) != kDialectWords.end() &&
-                (opener ? next == Tok::Name
-                        : (next == Tok::Newline || next == Tok::End || next == Tok::Comment)))
-                what = n;
+    const Switches s = switchesAt(t.offset);
+    if (t.kind == Tok::Percent && s.has(Switches::kNoModuloOperator)) {
+        const Switches keep = m_sw;
+        m_sw = s;
+        report(Rule::O6, t, "the '%' operator is switched off (nomodulooperator)");
+        m_sw = keep;
+    } else if (t.kind == Tok::Name && t.length > kMaxNameLength &&
+               s.has(Switches::kCheckLongNames)) {
+        const Switches keep = m_sw;
+        m_sw = s;
+        report(Rule::O7, t, "a name may be at most 3958 characters long");
+        m_sw = keep;
+    } else if ((t.kind == Tok::Integer || t.kind == Tok::Real) &&
+               s.has(Switches::kCheckNumberLiterals)) {
+        const std::string_view v = text(t);
+        bool bad = false;
+        constexpr std::uint64_t kMax = 2147483647u;
+        auto value = [&](std::string_view digits, unsigned base) {
+            std::uint64_t x = 0;
+            for (char c : digits) {
+                const unsigned d = c <= '9' ? static_cast<unsigned>(c - '0')
+                                            : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+                x = x * base + d;
+                if (x > kMax)
+                    return kMax + 1;
+            }
+            return x;
+        };
+        if (t.kind == Tok::Integer) {
+            if (v[0] == '$')
+                bad = value(v.substr(1), 16) > kMax;
+            else if (v.size() > 1 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X'))
+                bad = value(v.substr(2), 16) > kMax;
+            else if (v.size() > 1 && v[0] == '0')
+                bad = value(v.substr(1), 8) > kMax;
+            else
+                bad = value(v, 10) > kMax;
+        } else {
+            const std::size_t dot = v.find('.');
+            const std::string_view frac = v.substr(dot + 1);
+            bad = value(v.substr(0, dot), 10) > kMax ||
+                  (frac.size() >= 10 && frac.find_first_not_of('0') != std::string_view::npos);
         }
-        if (!what.empty()) {
-            m_out->extra().dialectLine = t.line;
-            m_out->extra().dialectWhat = what[0] == 'a' && what[1] == ' '
-                                             ? std::string(what)
-                                             : "'" + std::string(what) + "'";
-            return;
+        if (bad) {
+            const Switches keep = m_sw;
+            m_sw = s;
+            report(Rule::O8, t, "a number literal beyond the 32-bit range or precision");
+            m_sw = keep;
         }
     }
 }
 
 std::shared_ptr<ChunkResult> ChunkChecker::run()
 {
-    m_out->kind = m_in.kind;
-    m_out->closed = m_in.closed;
-    m_d.text = m_in.text;
-    m_d.refs.reserve(m_in.tokens.size() / 3);
-    m_d.symbols.reserve(m_in.tokens.size() / 16 + 2);
-    m_out->lineBreaks = m_in.lineBreaks;
-    m_out->envBefore = m_ctx.envHash;
-    std::vector<Token>& raw = m_in.tokens;
-    if (raw.empty() || raw.back().kind != Tok::End) {
-        Token end;
-        if (!raw.empty()) {
-            end.offset = raw.back().end();
-            end.line = raw.back().line + (raw.back().kind == Tok::Newline ? 1 : 0);
-        }
-        end.column = 1;
-        end.kind = Tok::End;
-        raw.push_back(end);
+    const std::uint32_t firstGlobal = m_ctx.nextId();
+    if (!m_shared) {
+        m_d.clear();
+        m_out->draft = &m_d;
+        m_out->kind = m_src.kind();
+        m_out->envBefore = m_ctx.envHash;
     }
-    const bool comments = std::any_of(raw.begin(), raw.end(), [](const Token& t) {
-        return t.kind == Tok::Comment || t.kind == Tok::Annotation;
-    });
-    if (comments) {
-        m_filtered.reserve(raw.size());
-        for (const Token& t : raw)
-            if (t.kind != Tok::Comment && t.kind != Tok::Annotation)
-                m_filtered.push_back(t);
-        m_toks = m_filtered;
-    } else {
-        m_toks = raw;
-    }
+    m_text = m_src.rest();
+    m_d.text = m_text;
     m_sw = m_ctx.fileSwitches;
-    if (m_in.kind == ChunkResult::Kind::Function) {
+    constexpr std::uint16_t kTokenSwitches =
+        Switches::kNoModuloOperator | Switches::kCheckLongNames | Switches::kCheckNumberLiterals;
+    if (m_src.kind() == ChunkResult::Kind::Function) {
+        m_fnSwitches = annotationSwitches();
+        m_tokenChecks = ((m_ctx.fileSwitches.bits | m_fnSwitches.bits) & kTokenSwitches) != 0;
         parseFunction();
     } else {
+        m_tokenChecks = (m_ctx.fileSwitches.bits & kTokenSwitches) != 0;
         parseDeclarations();
-        std::uint64_t h = 1469598103934665603ull;
-        for (char c : m_in.text)
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    // The source has reached the chunk's end: its extent is known now.
+    const std::string_view chunkText = m_src.chunkText();
+    if (m_shared) {
+        m_out->lineBreaks += m_src.lineBreaks();
+    } else {
+        m_out->closed = m_src.closed();
+        m_out->lineBreaks = m_src.lineBreaks();
+    }
+    if (!m_shared && m_out->kind == ChunkResult::Kind::Declarations) {
+        // Later chunks depend on all of a declarations chunk: its whole text is its interface.
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ chunkText.size();
+        std::size_t i = 0;
+        for (; i + 8 <= chunkText.size(); i += 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, chunkText.data() + i, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        for (; i < chunkText.size(); ++i)
+            h = (h ^ static_cast<unsigned char>(chunkText[i])) * 0x100000001B3ull;
         m_out->interfaceHash = h;
     }
-    lexicalDiagnostics();
-    tokenChecks();
-    detectDialect();
-    m_out->freeze();
+    if (m_ctx.settings.functionBodies || m_src.kind() == ChunkResult::Kind::Declarations)
+        m_src.takeLexDiags([this](const LexDiag& d) { lexicalDiagnostic(d); });
+    else
+        m_src.takeLexDiags([](const LexDiag&) {});
+    if (m_src.dialectLine() >= 0 && m_out->dialectLine() < 0) {
+        m_out->extra().dialectLine = m_src.dialectLine();
+        m_out->extra().dialectWhat = m_src.dialectWhat();
+    }
+    if (!m_shared) {
+        m_out->freeze(chunkText, m_ctx.settings.navigation);
+        // The names the table took from the checked text now live in the chunk's own copy.
+        const std::string_view text = m_out->text();
+        for (std::uint32_t g = 0; g < m_out->globalCount(); ++g) {
+            const SymbolRecord r = m_out->symbol(m_out->globalRecord(g));
+            if (r.has(SymbolRecord::kInNameTable))
+                m_ctx.names->repoint(firstGlobal + g, text.data() + r.nameOffset);
+        }
+    }
     return m_out;
 }
 
-std::shared_ptr<ChunkResult> CheckChunk(ChunkInput& input, PassContext& context)
+void ChunkChecker::reset()
 {
-    ChunkChecker checker(input, context);
-    auto result = checker.run();
-    context.advanceHash(*result);
+    m_head = 0;
+    m_have = 0;
+    m_consumedEnd = 0;
+    m_tokenChecks = false;
+    m_hashingHeader = false;
+    m_headerHash = 0;
+    m_sw = {};
+    m_fnSwitches = {};
+    m_fnSwitchFrom = 0xFFFFFFFFu;
+    m_failed = false;
+    m_fn = -1;
+    m_fnId = -1;
+    m_returns = kNothing;
+    m_fnConstant = false;
+    m_locals.clear();
+    m_localSet.clear();
+    m_setGlobals.clear();
+    m_blocks.clear();
+    m_unwinding = false;
+    m_sawStatement = false;
+    m_loopDepth = 0;
+    m_where = Where::TopLevel;
+    m_lastTopIsReturn = false;
+    m_lastTopReturn = {};
+    m_lastTopReturnOffset = 0xFFFFFFFFu;
+    m_blockFirstGlobal = 0;
+    m_earlyReads.clear();
+    m_args.clear();
+    m_exprDepth = 0;
+}
+
+std::shared_ptr<ChunkResult> ChunkChecker::check()
+{
+    reset();
+    m_out = m_shared ? m_wholeFile : std::make_shared<ChunkResult>();
+    auto result = run();
+    if (!m_shared)
+        m_ctx.advanceHash(*result);
+    m_out.reset();
     return result;
+}
+
+std::shared_ptr<ChunkResult> CheckChunk(ChunkSource& source, PassContext& context,
+                                        std::shared_ptr<ChunkResult> into)
+{
+    ChunkChecker checker(source, context, std::move(into));
+    return checker.check();
 }
 
 } // namespace jass::detail

@@ -13,7 +13,7 @@ void ChunkChecker::parseDeclarations()
 {
     while (!at(Tok::End)) {
         m_failed = false;
-        const Token& t = peek();
+        const Token t = peek();
         switch (t.kind) {
         case Tok::Newline:
             advance();
@@ -69,7 +69,7 @@ void ChunkChecker::parseDeclarations()
 void ChunkChecker::parseTypeDecl()
 {
     advance();
-    const Token& name = peek();
+    const Token name = peek();
     if (!checkDeclName(name, "a type name")) {
         skipLine();
         return;
@@ -81,15 +81,20 @@ void ChunkChecker::parseTypeDecl()
         return;
     }
     advance();
+    // The name's reference comes first, so that references stay in text order.
+    const std::size_t refs = m_d.refs.size();
+    addRef(name, m_ctx.nextId());
     const TypeId parent = parseTypeRef(false);
     if (!m_failed)
         declareGlobal(SymKind::Type, name, parent, 0);
+    else
+        m_d.refs.resize(refs);
     finishLine();
 }
 
 void ChunkChecker::parseGlobals()
 {
-    const Token& open = peek();
+    const Token open = peek();
     if (m_ctx.globalsSeen)
         report(Rule::S15, open, "a file may hold only one globals block");
     m_ctx.globalsSeen = true;
@@ -102,44 +107,36 @@ void ChunkChecker::parseGlobals()
         advance();
     }
     m_failed = false;
-    // Names declared further down the block: reading them early is I3, not an unknown name.
-    m_laterGlobals.clear();
-    for (std::size_t j = m_i; j < m_toks.size() && m_toks[j].kind != Tok::Endglobals; ++j) {
-        const Token& t = m_toks[j];
-        if (t.kind == Tok::Name && j > 0 && j + 1 < m_toks.size() &&
-            (m_toks[j - 1].kind == Tok::Name || m_toks[j - 1].kind == Tok::Array) &&
-            (m_toks[j + 1].kind == Tok::Assign || m_toks[j + 1].kind == Tok::Newline))
-            m_laterGlobals.push_back(text(t));
-    }
-    std::sort(m_laterGlobals.begin(), m_laterGlobals.end());
+    m_blockFirstGlobal = m_d.globalRecords.size();
+    m_earlyReads.clear();
     for (;;) {
         m_failed = false;
-        const Token& t = peek();
+        const Token t = peek();
         switch (t.kind) {
         case Tok::Newline:
             advance();
             continue;
         case Tok::Endglobals:
+            resolveLaterGlobals();
             advance();
             finishLine();
-            m_laterGlobals.clear();
             return;
         case Tok::End:
         case Tok::Function:
         case Tok::Native:
         case Tok::Type:
         case Tok::Globals:
+            resolveLaterGlobals();
             report(Rule::S11, t.kind == Tok::End ? open : t, t.kind == Tok::End ? open : t,
                    "the globals block opened on line {line} is not closed by 'endglobals'",
                    open.line);
-            m_laterGlobals.clear();
             return;
         case Tok::Constant:
             if (kind(1) == Tok::Native || kind(1) == Tok::Function) {
+                resolveLaterGlobals();
                 report(Rule::S11, t, t,
                        "the globals block opened on line {line} is not closed by 'endglobals'",
                        open.line);
-                m_laterGlobals.clear();
                 return;
             }
             parseGlobalDecl();
@@ -155,6 +152,30 @@ void ChunkChecker::parseGlobals()
     }
 }
 
+// A name read in the block before any declaration of it is I3 when the block declares it
+// further down, and an undeclared variable otherwise.
+void ChunkChecker::resolveLaterGlobals()
+{
+    if (m_earlyReads.empty())
+        return;
+    std::vector<std::string_view> declared;
+    for (std::size_t g = m_blockFirstGlobal; g < m_d.globalRecords.size(); ++g) {
+        const PackedSymbol& d = m_d.symbols[m_d.globalRecords[g]];
+        if (d.has(SymbolRecord::kInNameTable))
+            declared.push_back(m_out->name(d));
+    }
+    std::sort(declared.begin(), declared.end());
+    for (const Token& name : m_earlyReads) {
+        const std::string_view n = text(name);
+        if (std::binary_search(declared.begin(), declared.end(), n))
+            report(Rule::I3, name,
+                   "the global " + Quote(n) + " is declared further down and is not set yet");
+        else
+            reportNoVariable(name);
+    }
+    m_earlyReads.clear();
+}
+
 void ChunkChecker::parseGlobalDecl()
 {
     const bool isConstant = at(Tok::Constant);
@@ -166,11 +187,11 @@ void ChunkChecker::parseGlobalDecl()
         return;
     }
     if (at(Tok::Array)) {
-        const Token& arr = peek();
+        const Token arr = peek();
         advance();
         if (isConstant)
             syntax(Rule::K5, arr, "there are no constant arrays");
-        const Token& name = peek();
+        const Token name = peek();
         if (m_failed || !checkDeclName(name, "a global name")) {
             skipLine();
             return;
@@ -178,18 +199,21 @@ void ChunkChecker::parseGlobalDecl()
         advance();
         if (type == kCode)
             report(Rule::A6, name, "there are no arrays of type code");
+        addRef(name, m_ctx.nextId());
         declareGlobal(SymKind::Global, name, type, SymbolRecord::kArray);
         if (at(Tok::Assign))
             syntax(Rule::A1, peek(), "an array cannot have an initialiser");
         finishLine();
         return;
     }
-    const Token& name = peek();
+    const Token name = peek();
     if (!checkDeclName(name, "a global name")) {
         skipLine();
         return;
     }
     advance();
+    // The name's reference comes before those of its initialiser, in text order.
+    addRef(name, m_ctx.nextId());
     std::uint8_t flags = isConstant ? SymbolRecord::kConstant : 0;
     if (at(Tok::Assign)) {
         advance();
@@ -224,12 +248,12 @@ std::uint32_t ChunkChecker::parseParams(std::uint32_t owner)
             syntax(Rule::A5, peek(), "parameters cannot be arrays");
             return count;
         }
-        const Token& name = peek();
+        const Token name = peek();
         if (!checkDeclName(name, "a parameter name"))
             return count;
         advance();
         declareLocal(SymKind::Parameter, name, type, SymbolRecord::kInitialised);
-        m_d.symbols.back().aux = owner;
+        m_d.symbols.back().count = owner;
         ++count;
         if (!at(Tok::Comma))
             return count;
@@ -243,16 +267,17 @@ void ChunkChecker::parseNative()
     const bool isConstant = at(Tok::Constant);
     if (isConstant)
         advance();
-    const Token& kw = peek();
+    const Token kw = peek();
     advance();
     if (m_ctx.functionSeen)
         report(Rule::S16, kw, "a native must be declared before the file's first function");
-    const Token& name = peek();
+    const Token name = peek();
     if (!checkDeclName(name, "a native name")) {
         skipLine();
         return;
     }
     advance();
+    addRef(name, m_ctx.nextId());
     const std::uint32_t id =
         declareGlobal(SymKind::Native, name, kNothing, isConstant ? SymbolRecord::kConstant : 0);
     const std::uint32_t rec = m_ctx.entry(id).record;
@@ -264,10 +289,9 @@ void ChunkChecker::parseNative()
         unexpected(peek(), "'takes'");
     } else {
         advance();
-        m_d.symbols[rec].aux = static_cast<std::uint32_t>(m_d.symbols.size());
         params = parseParams(rec);
     }
-    m_d.symbols[rec].paramCount = params;
+    m_d.symbols[rec].count = params;
     if (!m_failed) {
         if (at(Tok::Return)) {
             syntax(Rule::S9, peek(), "write 'returns', not 'return', in a declaration");
@@ -287,20 +311,12 @@ void ChunkChecker::parseNative()
     finishLine();
 }
 
-Switches ChunkChecker::annotationSwitches(std::size_t headerRaw) const
+Switches ChunkChecker::annotationSwitches() const
 {
-    // Consecutive `//#` lines directly above the header, read top-down.
-    std::size_t j = headerRaw;
-    std::vector<std::size_t> lines;
-    while (j >= 2 && m_in.tokens[j - 1].kind == Tok::Newline &&
-           m_in.tokens[j - 2].kind == Tok::Annotation && m_in.tokens[j - 2].atLineStart()) {
-        lines.push_back(j - 2);
-        j -= 2;
-    }
+    // The `//#` lines directly above the header, read top-down.
     Switches s = m_ctx.fileSwitches;
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-        const Token& a = m_in.tokens[*it];
-        std::string_view words = m_in.text.substr(a.offset + 3, a.length - 3);
+    for (const Token& a : m_src.annotations()) {
+        std::string_view words = m_text.substr(a.offset + 3, a.length - 3);
         while (!words.empty()) {
             const std::size_t b = words.find_first_not_of(" \t\r");
             if (b == std::string_view::npos)
@@ -316,27 +332,25 @@ Switches ChunkChecker::annotationSwitches(std::size_t headerRaw) const
 
 void ChunkChecker::parseFunction()
 {
-    while (at(Tok::Newline))
-        advance();
-    std::size_t headerRaw = 0;
-    while (headerRaw < m_in.tokens.size() && m_in.tokens[headerRaw].offset < peek().offset)
-        ++headerRaw;
-    m_fnSwitches = annotationSwitches(headerRaw);
-    m_fnSwitchFrom = peek().offset;
-    m_sw = m_fnSwitches;
+    // The header is checked under the file's switches; the annotations above it apply from the
+    // line after it to the endfunction.
+    m_sw = m_ctx.fileSwitches;
     m_ctx.functionSeen = true;
 
-    const std::uint32_t headerStart = static_cast<std::uint32_t>(m_i);
+    // The interface that later chunks see is the header's tokens, hashed as they are read.
+    m_headerHash = 1469598103934665603ull;
+    m_hashingHeader = true;
     m_fnConstant = at(Tok::Constant);
     if (m_fnConstant)
         advance();
-    const Token& kw = peek();
+    const Token kw = peek();
     advance();
-    m_blocks.push_back({BlockKind::Function, index(kw)});
-    const Token& name = peek();
+    m_blocks.push_back({BlockKind::Function, kw});
+    const Token name = peek();
     std::int64_t rec = -1;
     if (checkDeclName(name, "a function name")) {
         advance();
+        addRef(name, m_ctx.nextId());
         m_fnId = declareGlobal(SymKind::Function, name, kNothing,
                                m_fnConstant ? SymbolRecord::kConstant : 0);
         rec = m_ctx.entry(static_cast<std::uint32_t>(m_fnId)).record;
@@ -345,10 +359,8 @@ void ChunkChecker::parseFunction()
             unexpected(peek(), "'takes'");
         } else {
             advance();
-            m_d.symbols[static_cast<std::size_t>(rec)].aux =
-                static_cast<std::uint32_t>(m_d.symbols.size());
             const std::uint32_t params = parseParams(static_cast<std::uint32_t>(rec));
-            m_d.symbols[static_cast<std::size_t>(rec)].paramCount = params;
+            m_d.symbols[static_cast<std::size_t>(rec)].count = params;
         }
         if (!m_failed) {
             if (at(Tok::Return)) {
@@ -365,22 +377,40 @@ void ChunkChecker::parseFunction()
         }
         m_returns = m_d.symbols[static_cast<std::size_t>(rec)].type;
     }
-    // The interface that later chunks see is the header's tokens.
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t j = headerStart;
-         j < m_toks.size() && m_toks[j].kind != Tok::Newline && m_toks[j].kind != Tok::End; ++j) {
-        for (char c : text(m_toks[j]))
-            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        h = (h ^ 0x20) * 1099511628211ull;
-    }
-    m_out->interfaceHash = h;
     finishLine();
+    m_hashingHeader = false;
+    if (!m_shared)
+        m_out->interfaceHash = m_headerHash;
+    m_fnSwitchFrom = m_consumedEnd;
+    m_sw = m_fnSwitches;
+    // Nothing refers to the locals once the function is checked, unless navigation may ask.
+    const std::size_t firstLocal = m_d.symbols.size();
+    struct DropLocals
+    {
+        ChunkChecker& c;
+        std::size_t first;
+        ~DropLocals()
+        {
+            if (!c.m_ctx.settings.navigation)
+                c.m_d.symbols.resize(first);
+        }
+    } dropLocals{*this, firstLocal};
+
+    if (!m_ctx.settings.functionBodies) {
+        // Declarations only: the body is passed over to its end, and nothing in it is checked.
+        if (m_have == 0)
+            m_src.skipToEnd();
+        while (!at(Tok::End))
+            advance();
+        m_blocks.clear();
+        return;
+    }
 
     m_where = Where::Body;
     m_sawStatement = false;
     m_lastTopIsReturn = false;
     const bool returns = parseBlock();
-    const Token& closer = peek();
+    const Token closer = peek();
     if (closer.kind == Tok::Endfunction) {
         advance();
         finishLine();
@@ -396,7 +426,7 @@ void ChunkChecker::parseFunction()
                        " on every path");
         if (m_sw.has(Switches::kReturnBug) && m_lastTopIsReturn &&
             !returnCompatible(m_lastTopReturn.type, m_returns))
-            report(Rule::R3, tok(m_lastTopReturn.first), tok(m_lastTopReturn.last),
+            report(Rule::R3, m_lastTopReturn.first, m_lastTopReturn.last,
                    "cannot return " + typeName(m_lastTopReturn.type) +
                        " from a function returning " + typeName(m_returns));
     }

@@ -13,174 +13,163 @@ namespace jass::detail {
 void ChunkChecker::checkBoolean(const ExprInfo& e, Rule rule, std::string_view what)
 {
     if (!assignable(e.type, kBoolean))
-        report(rule, tok(e.first), tok(e.last),
+        report(rule, e.first, e.last,
                std::string(what) + " must be a boolean, not " + typeName(e.type));
 }
 
 void ChunkChecker::checkAssign(const ExprInfo& e, TypeId target, Rule rule, std::string_view what)
 {
     if (!assignable(e.type, target))
-        report(rule, tok(e.first), tok(e.last),
+        report(rule, e.first, e.last,
                std::string(what) + " of type " + typeName(e.type) + " does not fit " +
                    typeName(target));
 }
+
+namespace {
+
+// How tightly a binary operator binds (higher binds tighter), or 0 for a token that is none.
+// Prefix `not` sits at level 5, between the comparisons and the sums.
+int BinaryLevel(Tok k)
+{
+    switch (k) {
+    case Tok::And:
+        return 1;
+    case Tok::Or:
+        return 2;
+    case Tok::Eq:
+    case Tok::Ne:
+        return 3;
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge:
+        return 4;
+    case Tok::Plus:
+    case Tok::Minus:
+        return 6;
+    case Tok::Star:
+    case Tok::Slash:
+    case Tok::Percent:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+constexpr int kNotLevel = 5;
+
+} // namespace
 
 ExprInfo ChunkChecker::parseExpr()
 {
     Nest nest(*this);
     if (nest.tooDeep())
-        return fail(static_cast<std::uint32_t>(m_i));
-    ExprInfo l = parseOr();
-    while (!m_failed && at(Tok::And)) {
+        return fail(peek());
+    return parseBinary(1);
+}
+
+// An operand, then the binary operators of `level` and tighter, left to right; a tighter
+// operator's right side is read first.
+ExprInfo ChunkChecker::parseBinary(int level)
+{
+    ExprInfo l = parseOperand(level);
+    while (!m_failed) {
+        const Tok op = kind();
+        const int opLevel = BinaryLevel(op);
+        if (opLevel == 0 || opLevel < level)
+            break;
         advance();
-        const ExprInfo r = parseOr();
+        const ExprInfo r = parseBinary(opLevel + 1);
         if (m_failed)
             break;
-        checkBoolean(l, Rule::T1, "the left side of 'and'");
-        checkBoolean(r, Rule::T1, "the right side of 'and'");
-        l = {kBoolean, l.first, r.last, -1, false};
+        l = combine(op, l, r);
     }
     return l;
 }
 
-ExprInfo ChunkChecker::parseOr()
+// `not` where the level allows it, else a signed operand.
+ExprInfo ChunkChecker::parseOperand(int level)
 {
-    ExprInfo l = parseEq();
-    while (!m_failed && at(Tok::Or)) {
-        advance();
-        const ExprInfo r = parseEq();
-        if (m_failed)
-            break;
-        checkBoolean(l, Rule::T1, "the left side of 'or'");
-        checkBoolean(r, Rule::T1, "the right side of 'or'");
-        l = {kBoolean, l.first, r.last, -1, false};
-    }
-    return l;
-}
-
-ExprInfo ChunkChecker::parseEq()
-{
-    ExprInfo l = parseRel();
-    while (!m_failed && (at(Tok::Eq) || at(Tok::Ne))) {
-        advance();
-        const ExprInfo r = parseRel();
-        if (m_failed)
-            break;
-        const TypeId a = root(l.type);
-        const TypeId b = root(r.type);
-        const bool ok = a == kUnknown || b == kUnknown || l.type == kNull || r.type == kNull ||
-                        (numeric(l.type) && numeric(r.type)) || (a == b && a != kNothing);
-        if (!ok)
-            report(Rule::T7, tok(l.first), tok(r.last),
-                   "cannot compare " + typeName(l.type) + " with " + typeName(r.type));
-        l = {kBoolean, l.first, r.last, -1, false};
-    }
-    return l;
-}
-
-ExprInfo ChunkChecker::parseRel()
-{
-    ExprInfo l = parseNot();
-    while (!m_failed && (at(Tok::Lt) || at(Tok::Gt) || at(Tok::Le) || at(Tok::Ge))) {
-        advance();
-        const ExprInfo r = parseNot();
-        if (m_failed)
-            break;
-        const bool lok = numeric(l.type) || (l.type == kNull && r.type != kNull);
-        const bool rok = numeric(r.type) || (r.type == kNull && l.type != kNull);
-        if (!lok || !rok)
-            report(Rule::T6, tok(l.first), tok(r.last),
-                   "cannot order " + typeName(l.type) + " and " + typeName(r.type));
-        l = {kBoolean, l.first, r.last, -1, false};
-    }
-    return l;
-}
-
-ExprInfo ChunkChecker::parseNot()
-{
-    if (!at(Tok::Not))
-        return parseSum();
+    if (level > kNotLevel || !at(Tok::Not))
+        return parseSigned();
     Nest nest(*this);
     if (nest.tooDeep())
-        return fail(static_cast<std::uint32_t>(m_i));
-    const auto first = static_cast<std::uint32_t>(m_i);
+        return fail(peek());
+    const Token first = peek();
     advance();
-    const ExprInfo o = parseNot();
+    // The operand of `not` is another `not` or a sum.
+    const ExprInfo o = at(Tok::Not) ? parseOperand(kNotLevel) : parseBinary(kNotLevel + 1);
     if (m_failed)
         return o;
     checkBoolean(o, Rule::T1, "the operand of 'not'");
     return {kBoolean, first, o.last, -1, false};
 }
 
-ExprInfo ChunkChecker::parseSum()
+// The type of `l op r`, with the findings of the operator's rule.
+ExprInfo ChunkChecker::combine(Tok op, const ExprInfo& l, const ExprInfo& r)
 {
-    ExprInfo l = parseProduct();
-    while (!m_failed && (at(Tok::Plus) || at(Tok::Minus))) {
-        const Tok op = kind();
-        advance();
-        const ExprInfo r = parseProduct();
-        if (m_failed)
-            break;
+    switch (op) {
+    case Tok::And:
+    case Tok::Or: {
+        const bool isAnd = op == Tok::And;
+        checkBoolean(l, Rule::T1, isAnd ? "the left side of 'and'" : "the left side of 'or'");
+        checkBoolean(r, Rule::T1, isAnd ? "the right side of 'and'" : "the right side of 'or'");
+        return {kBoolean, l.first, r.last, -1, false};
+    }
+    case Tok::Eq:
+    case Tok::Ne: {
         const TypeId a = root(l.type);
         const TypeId b = root(r.type);
-        TypeId result = kUnknown;
-        if (a == kUnknown || b == kUnknown)
-            result = kUnknown;
-        else if (a == kInteger && b == kInteger)
-            result = kInteger;
-        else if (numeric(l.type) && numeric(r.type))
-            result = kReal;
-        else if (a == kString && b == kString && l.type != kNull && r.type != kNull)
-            result = kString;
-        else {
-            report(Rule::T3, tok(l.first), tok(r.last),
-                   "cannot apply '" + std::string(TokenSpelling(op)) + "' to " + typeName(l.type) +
-                       " and " + typeName(r.type));
-        }
-        l = {result, l.first, r.last, -1, false};
+        const bool ok = a == kUnknown || b == kUnknown || l.type == kNull || r.type == kNull ||
+                        (numeric(l.type) && numeric(r.type)) || (a == b && a != kNothing);
+        if (!ok)
+            report(Rule::T7, l.first, r.last,
+                   "cannot compare " + typeName(l.type) + " with " + typeName(r.type));
+        return {kBoolean, l.first, r.last, -1, false};
     }
-    return l;
-}
-
-ExprInfo ChunkChecker::parseProduct()
-{
-    ExprInfo l = parseSigned();
-    while (!m_failed && (at(Tok::Star) || at(Tok::Slash) || at(Tok::Percent))) {
-        const Tok op = kind();
-        advance();
-        const ExprInfo r = parseSigned();
-        if (m_failed)
-            break;
-        const TypeId a = root(l.type);
-        const TypeId b = root(r.type);
-        TypeId result = kUnknown;
-        if (op == Tok::Percent) {
-            const bool lok = a == kInteger || a == kUnknown;
-            const bool rok = b == kInteger || b == kUnknown;
-            if (!lok || !rok)
-                report(Rule::T4, tok(l.first), tok(r.last),
-                       std::string("'%' needs integers: the ") +
-                           (!lok && !rok ? "both sides are"
-                            : !lok       ? "left side is"
-                                         : "right side is") +
-                           " " + typeName(!lok ? l.type : r.type));
-            result = kInteger;
-        } else if (a == kUnknown || b == kUnknown) {
-            result = kUnknown;
-        } else if (a == kInteger && b == kInteger) {
-            result = kInteger;
-        } else if (numeric(l.type) && numeric(r.type)) {
-            result = kReal;
-        } else if (a == kString && b == kString && l.type != kNull && r.type != kNull) {
-            result = kString;
-        } else {
-            report(Rule::T3, tok(l.first), tok(r.last),
-                   "cannot apply '" + std::string(TokenSpelling(op)) + "' to " + typeName(l.type) +
-                       " and " + typeName(r.type));
-        }
-        l = {result, l.first, r.last, -1, false};
+    case Tok::Lt:
+    case Tok::Gt:
+    case Tok::Le:
+    case Tok::Ge: {
+        const bool lok = numeric(l.type) || (l.type == kNull && r.type != kNull);
+        const bool rok = numeric(r.type) || (r.type == kNull && l.type != kNull);
+        if (!lok || !rok)
+            report(Rule::T6, l.first, r.last,
+                   "cannot order " + typeName(l.type) + " and " + typeName(r.type));
+        return {kBoolean, l.first, r.last, -1, false};
     }
-    return l;
+    default:
+        break;
+    }
+    // Arithmetic.
+    const TypeId a = root(l.type);
+    const TypeId b = root(r.type);
+    TypeId result = kUnknown;
+    if (op == Tok::Percent) {
+        const bool lok = a == kInteger || a == kUnknown;
+        const bool rok = b == kInteger || b == kUnknown;
+        if (!lok || !rok)
+            report(Rule::T4, l.first, r.last,
+                   std::string("'%' needs integers: the ") +
+                       (!lok && !rok ? "both sides are"
+                        : !lok       ? "left side is"
+                                     : "right side is") +
+                       " " + typeName(!lok ? l.type : r.type));
+        result = kInteger;
+    } else if (a == kUnknown || b == kUnknown) {
+        result = kUnknown;
+    } else if (a == kInteger && b == kInteger) {
+        result = kInteger;
+    } else if (numeric(l.type) && numeric(r.type)) {
+        result = kReal;
+    } else if (a == kString && b == kString && l.type != kNull && r.type != kNull) {
+        result = kString;
+    } else {
+        report(Rule::T3, l.first, r.last,
+               "cannot apply '" + std::string(TokenSpelling(op)) + "' to " + typeName(l.type) +
+                   " and " + typeName(r.type));
+    }
+    return {result, l.first, r.last, -1, false};
 }
 
 ExprInfo ChunkChecker::parseSigned()
@@ -189,8 +178,8 @@ ExprInfo ChunkChecker::parseSigned()
         return parsePrimary();
     Nest nest(*this);
     if (nest.tooDeep())
-        return fail(static_cast<std::uint32_t>(m_i));
-    const auto first = static_cast<std::uint32_t>(m_i);
+        return fail(peek());
+    const Token first = peek();
     const Tok op = kind();
     advance();
     const ExprInfo o = parseSigned();
@@ -198,7 +187,7 @@ ExprInfo ChunkChecker::parseSigned()
         return o;
     const TypeId r = root(o.type);
     if (r != kUnknown && (o.type == kNull || (r != kInteger && r != kReal))) {
-        report(Rule::T5, tok(first), tok(o.last),
+        report(Rule::T5, first, o.last,
                "prefix '" + std::string(TokenSpelling(op)) + "' needs a number, not " +
                    typeName(o.type));
         return {kUnknown, first, o.last, -1, false};
@@ -208,8 +197,8 @@ ExprInfo ChunkChecker::parseSigned()
 
 ExprInfo ChunkChecker::parsePrimary()
 {
-    const Token& t = peek();
-    const auto here = static_cast<std::uint32_t>(m_i);
+    const Token t = peek();
+    const Token& here = t;
     switch (t.kind) {
     case Tok::Integer:
     case Tok::Rawcode:
@@ -242,7 +231,7 @@ ExprInfo ChunkChecker::parsePrimary()
                 unexpected(peek(), "')'");
             return fail(here);
         }
-        const auto last = static_cast<std::uint32_t>(m_i);
+        const Token last = peek();
         advance();
         return {e.type, here, last, -1, false};
     }
@@ -262,7 +251,7 @@ ExprInfo ChunkChecker::parsePrimary()
 
 ExprInfo ChunkChecker::parseVariable(const Token& name)
 {
-    const auto first = index(name);
+    const Token& first = name;
     const std::string_view n = text(name);
     TypeId type = kUnknown;
     bool isArray = false;
@@ -298,10 +287,9 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
             reportNotAVariable(name, r.kind);
             known = false;
         }
-    } else if (m_where == Where::GlobalInit &&
-               std::binary_search(m_laterGlobals.begin(), m_laterGlobals.end(), n)) {
-        report(Rule::I3, name,
-               "the global " + Quote(n) + " is declared further down and is not set yet");
+    } else if (m_where == Where::GlobalInit) {
+        // I3 when the globals block declares it further down: known at the block's end.
+        m_earlyReads.push_back(name);
         known = false;
     } else {
         reportNoVariable(name);
@@ -315,13 +303,13 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
         if (m_failed)
             return fail(first);
         if (!assignable(idx.type, kInteger))
-            report(Rule::A4, tok(idx.first), tok(idx.last),
+            report(Rule::A4, idx.first, idx.last,
                    "an array index must be an integer, not " + typeName(idx.type));
         if (!at(Tok::RBracket)) {
             unexpected(peek(), "']'");
             return fail(first);
         }
-        const auto last = static_cast<std::uint32_t>(m_i);
+        const Token last = peek();
         advance();
         return {known && isArray ? type : kUnknown, first, last, -1, false};
     }
@@ -334,7 +322,7 @@ ExprInfo ChunkChecker::parseVariable(const Token& name)
 
 ExprInfo ChunkChecker::parseCall(const Token& name)
 {
-    const auto first = index(name);
+    const Token& first = name;
     const std::string_view n = text(name);
     std::int64_t fn = -1;
     if (const std::int64_t g = m_ctx.lookup(n); g >= 0) {
@@ -351,7 +339,6 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
         else
             reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
     }
-    const Token& open = peek();
     advance();
     // Arguments of nested calls share one stack, so a call allocates nothing.
     const std::size_t base = m_args.size();
@@ -382,7 +369,7 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
             unexpected(peek(), "',' or ')'");
         return fail(first);
     }
-    const auto last = static_cast<std::uint32_t>(m_i);
+    const Token last = peek();
     advance();
     const std::span<const ExprInfo> args(m_args.data() + base, m_args.size() - base);
     if (args.size() > kMaxCallArguments)
@@ -393,7 +380,7 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
     const GlobalEntry& e = m_ctx.entry(gid);
     const SymbolRecord r = e.rec();
     if (r.paramCount < args.size()) {
-        report(Rule::C1, tok(args[r.paramCount].first), tok(args.back().last),
+        report(Rule::C1, args[r.paramCount].first, args.back().last,
                Quote(n) + " takes " + std::to_string(r.paramCount) + " argument" +
                    (r.paramCount == 1 ? "" : "s") + ", not " + std::to_string(args.size()));
     } else if (r.paramCount > args.size()) {
@@ -403,12 +390,12 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
                 missing += ", ";
             missing += e.chunk->name(e.chunk->symbol(r.aux + static_cast<std::uint32_t>(p)));
         }
-        report(Rule::C2, tok(last), Quote(n) + " is missing arguments: " + missing);
+        report(Rule::C2, last, Quote(n) + " is missing arguments: " + missing);
     }
     for (std::size_t a = 0; a < args.size() && a < r.paramCount; ++a) {
         const TypeId want = e.chunk->symbol(r.aux + static_cast<std::uint32_t>(a)).type;
         if (!assignable(args[a].type, want))
-            report(Rule::C3, tok(args[a].first), tok(args[a].last),
+            report(Rule::C3, args[a].first, args[a].last,
                    "argument " + std::to_string(a + 1) + " of " + Quote(n) + ": " +
                        typeName(args[a].type) + " does not fit " + typeName(want));
     }
@@ -426,26 +413,25 @@ ExprInfo ChunkChecker::parseCall(const Token& name)
                 continue;
             const TypeId ret = grec(static_cast<std::uint32_t>(a.codeRef)).type;
             if (root(ret) != kBoolean && ret != kUnknown)
-                report(Rule::O2, tok(a.first), tok(a.last),
+                report(Rule::O2, a.first, a.last,
                        "a function passed to " + std::string(n) + " must return boolean");
         }
     }
     if (m_sw.has(Switches::kCheckStringHash) && n == "StringHash" && !args.empty() &&
-        args[0].stringLiteral && args[0].first == args[0].last) {
-        const Token& lit = tok(args[0].first);
+        args[0].stringLiteral && args[0].first.offset == args[0].last.offset) {
+        const Token& lit = args[0].first;
         m_out->extra().hashedLiterals.push_back({StringHash(text(lit).substr(1, lit.length - 2)),
                                                  lit.offset, lit.length, lit.line, lit.column});
     }
-    (void)open;
     return {r.kind == SymKind::Function || r.kind == SymKind::Native ? r.type : kUnknown, first,
             last, -1, false};
 }
 
 ExprInfo ChunkChecker::parseCodeRef()
 {
-    const auto first = static_cast<std::uint32_t>(m_i);
+    const Token first = peek();
     advance();
-    const Token& name = peek();
+    const Token name = peek();
     if (name.kind != Tok::Name) {
         unexpected(name, "a function name after 'function'");
         return fail(first);
@@ -472,9 +458,9 @@ ExprInfo ChunkChecker::parseCodeRef()
         else
             reportUnresolved(Rule::N2, name, "undeclared function " + Quote(n));
     }
-    auto last = index(name);
+    Token last = name;
     if (at(Tok::LParen)) {
-        const Token& open = peek();
+        const Token open = peek();
         advance();
         int depth = 1;
         while (!atLineEnd() && depth > 0) {
@@ -489,9 +475,9 @@ ExprInfo ChunkChecker::parseCodeRef()
             syntax(Rule::S8, peek(), "')' is missing");
             return fail(first);
         }
-        last = static_cast<std::uint32_t>(m_i);
+        last = peek();
         advance();
-        report(Rule::S19, open, tok(last), "a code reference takes no argument list");
+        report(Rule::S19, open, last, "a code reference takes no argument list");
     }
     return {kCode, first, last, ref, false};
 }

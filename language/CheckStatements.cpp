@@ -25,11 +25,11 @@ bool ChunkChecker::parseBlock()
     bool returns = false;
     for (;;) {
         m_failed = false;
-        const Token& t = peek();
+        const Token t = peek();
         if (t.kind == Tok::End) {
             if (!m_unwinding) {
                 const OpenBlock& b = m_blocks.back();
-                report(Rule::S11, tok(b.token),
+                report(Rule::S11, b.token,
                        "the " + std::string(BlockName(b.kind)) + " opened here is not closed");
                 m_unwinding = true;
             }
@@ -53,7 +53,7 @@ bool ChunkChecker::parseBlock()
                            "'" + std::string(TokenSpelling(t.kind)) + "' found while the " +
                                std::string(BlockName(b.kind)) +
                                " opened on line {line} is still open",
-                           tok(b.token).line);
+                           b.token.line);
                     m_unwinding = true;
                 }
                 return returns;
@@ -68,13 +68,13 @@ bool ChunkChecker::parseBlock()
         const bool r = parseStatement();
         returns = returns || r;
         if (top && t.kind != Tok::Newline && t.kind != Tok::Local)
-            m_lastTopIsReturn = t.kind == Tok::Return && m_lastTopReturnToken == index(t);
+            m_lastTopIsReturn = t.kind == Tok::Return && m_lastTopReturnOffset == t.offset;
     }
 }
 
 bool ChunkChecker::parseStatement()
 {
-    const Token& t = peek();
+    const Token t = peek();
     bool returns = false;
     if (t.kind != Tok::Newline && t.kind != Tok::Local && t.kind != Tok::Constant)
         m_sawStatement = true;
@@ -165,7 +165,7 @@ void ChunkChecker::parseLocal()
     }
     if (at(Tok::Array)) {
         advance();
-        const Token& name = peek();
+        const Token name = peek();
         if (!checkDeclName(name, "a local name")) {
             skipLine();
             return;
@@ -179,7 +179,7 @@ void ChunkChecker::parseLocal()
         finishLine();
         return;
     }
-    const Token& name = peek();
+    const Token name = peek();
     if (!checkDeclName(name, "a local name")) {
         skipLine();
         return;
@@ -204,7 +204,7 @@ void ChunkChecker::parseLocal()
 void ChunkChecker::parseSet()
 {
     advance();
-    const Token& name = peek();
+    const Token name = peek();
     if (name.kind != Tok::Name) {
         unexpected(name, "a variable name");
         finishLine();
@@ -259,7 +259,7 @@ void ChunkChecker::parseSet()
             report(Rule::A3, name, Quote(n) + " is not an array");
         const ExprInfo idx = parseExpr();
         if (!m_failed && !assignable(idx.type, kInteger))
-            report(Rule::A4, tok(idx.first), tok(idx.last),
+            report(Rule::A4, idx.first, idx.last,
                    "an array index must be an integer, not " + typeName(idx.type));
         if (!m_failed && !at(Tok::RBracket))
             unexpected(peek(), "']'");
@@ -289,7 +289,7 @@ void ChunkChecker::parseSet()
 void ChunkChecker::parseCallStatement()
 {
     advance();
-    const Token& name = peek();
+    const Token name = peek();
     if (name.kind != Tok::Name) {
         unexpected(name, "a function name");
         finishLine();
@@ -310,17 +310,33 @@ bool ChunkChecker::tooDeep(const Token& open)
     if (m_blocks.size() <= kMaxNesting)
         return false;
     syntax(Rule::S0, open, "blocks nested deeper than 200 levels are not supported");
-    skipLine();
+    // One finding for the whole block: nothing in it is read, up to the line after its closer
+    // (or the function's end), counting the blocks opened and closed inside.
+    std::size_t depth = 0;
+    while (!at(Tok::End)) {
+        while (at(Tok::Debug))
+            advance();
+        const Tok k = kind();
+        if (k == Tok::Endfunction)
+            return true;
+        if (k == Tok::If || k == Tok::Loop) {
+            ++depth;
+        } else if ((k == Tok::Endif || k == Tok::Endloop) && --depth == 0) {
+            skipLine();
+            return true;
+        }
+        skipLine();
+    }
     return true;
 }
 
 bool ChunkChecker::parseIf()
 {
-    const Token& open = peek();
+    const Token open = peek();
     if (tooDeep(open))
         return false;
     advance();
-    m_blocks.push_back({BlockKind::If, index(open)});
+    m_blocks.push_back({BlockKind::If, open});
     auto condition = [&]() {
         const ExprInfo c = parseExpr();
         if (!m_failed && !at(Tok::Then)) {
@@ -341,7 +357,7 @@ bool ChunkChecker::parseIf()
     for (;;) {
         if (m_unwinding || at(Tok::End) || !closerMatches(kind()))
             break;
-        const Token& t = peek();
+        const Token t = peek();
         if (t.kind == Tok::Elseif) {
             if (hasElse)
                 report(Rule::S0, t, "'elseif' after 'else'");
@@ -367,12 +383,12 @@ bool ChunkChecker::parseIf()
 
 bool ChunkChecker::parseLoop()
 {
-    const Token& open = peek();
+    const Token open = peek();
     if (tooDeep(open))
         return false;
     advance();
     finishLine();
-    m_blocks.push_back({BlockKind::Loop, index(open)});
+    m_blocks.push_back({BlockKind::Loop, open});
     ++m_loopDepth;
     const bool returns = parseBlock();
     if (!m_unwinding && at(Tok::Endloop)) {
@@ -386,7 +402,7 @@ bool ChunkChecker::parseLoop()
 
 void ChunkChecker::parseExitwhen()
 {
-    const Token& t = peek();
+    const Token t = peek();
     advance();
     if (m_loopDepth == 0)
         report(Rule::S12, t, "'exitwhen' outside a loop");
@@ -398,7 +414,7 @@ void ChunkChecker::parseExitwhen()
 
 void ChunkChecker::parseReturn()
 {
-    const Token& t = peek();
+    const Token t = peek();
     advance();
     if (atLineEnd()) {
         if (m_returns != kNothing && m_returns != kUnknown)
@@ -409,14 +425,13 @@ void ChunkChecker::parseReturn()
     const ExprInfo e = parseExpr();
     if (!m_failed) {
         if (m_returns == kNothing)
-            report(Rule::R1, tok(e.first), tok(e.last),
-                   "a function returning nothing cannot return a value");
+            report(Rule::R1, e.first, e.last, "a function returning nothing cannot return a value");
         else if (!m_sw.has(Switches::kReturnBug) && !returnCompatible(e.type, m_returns))
-            report(Rule::R3, tok(e.first), tok(e.last),
+            report(Rule::R3, e.first, e.last,
                    "cannot return " + typeName(e.type) + " from a function returning " +
                        typeName(m_returns));
         m_lastTopReturn = e;
-        m_lastTopReturnToken = index(t);
+        m_lastTopReturnOffset = t.offset;
     }
     finishLine();
 }

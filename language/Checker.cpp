@@ -2,6 +2,9 @@
 // and putting the findings of all chunks together.
 #include "Checker.h"
 
+#include "ChunkChecker.h"
+#include "ChunkSource.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -12,17 +15,13 @@ namespace jass {
 
 namespace detail {
 
-const GlobalEntry& PassContext::entry(std::uint32_t id) const
-{
-    return id < envCount ? env->m_globals[id] : fileGlobals[id - envCount];
-}
-
 void PassContext::replay(const ChunkResult& chunk)
 {
     for (std::uint32_t g = 0; g < chunk.globalCount(); ++g) {
         const std::uint32_t rec = chunk.globalRecord(g);
         const std::uint32_t id = nextId();
         fileGlobals.push_back({&chunk, rec, kOpenFile});
+        ++fileGlobalCount;
         const SymbolRecord r = chunk.symbol(rec);
         if (r.has(SymbolRecord::kInNameTable))
             names->insert(chunk.name(r), id);
@@ -151,24 +150,6 @@ std::uint32_t StringHash(std::string_view literalSource)
     return c;
 }
 
-ChunkInput LexChunk(std::string_view text, ChunkResult::Kind kind, bool closed)
-{
-    ChunkInput in;
-    in.kind = kind;
-    in.closed = closed;
-    in.text = text;
-    std::vector<std::uint32_t> lineStarts;
-    Lexer lexer(text, in.lexDiags, lineStarts);
-    for (;;) {
-        const Token t = lexer.next();
-        in.tokens.push_back(t);
-        if (t.kind == Tok::End)
-            break;
-    }
-    in.lineBreaks = static_cast<std::uint32_t>(lineStarts.size());
-    return in;
-}
-
 namespace {
 
 struct PassStop
@@ -189,157 +170,46 @@ void StopIfCancelled(const std::atomic<bool>* cancel)
         throw CheckCancelled{};
 }
 
-// Splits text[from…] into chunks and checks them in order. A function chunk holds the blank and
-// comment lines above its header (so its `//#` switches travel with it) and ends after its
-// `endfunction` line, or before the next header when that is missing. Everything else between
-// functions forms declaration chunks. After each chunk, `canStop` may end the pass where the
-// rest is known to split as before, and a set `cancel` ends it with CheckCancelled.
+// Cuts text[from…] into chunks and checks them in order. After each chunk, `canStop` may end
+// the pass where the rest is known to split as before, and a set `cancel` ends it with
+// CheckCancelled.
 PassStop ChunkAndCheck(std::string_view text, std::uint32_t from, std::uint32_t firstLine,
                        PassContext& ctx, std::vector<Analysis::Placed>& out,
                        const std::function<bool(std::uint32_t)>& canStop,
                        const std::atomic<bool>* cancel)
 {
-    const std::string_view rest = text.substr(from);
-    std::vector<LexDiag> diags;
-    std::vector<std::uint32_t> lineStarts;
-    Lexer lexer(rest, diags, lineStarts);
-    std::vector<Token> buf;
-    buf.reserve(4096);
-    std::size_t diagPos = 0;
-    std::size_t linePos = 0;
-    std::uint32_t chunkStart = 0;
-    std::uint32_t chunkLine = 0;
-    enum class State
-    {
-        Between,
-        InDecl,
-        InFunction
-    } state = State::Between;
-    std::int64_t pendingTok = -1;
-    std::uint32_t pendingOffset = 0;
-    std::uint32_t lineStartOffset = 0;
-    PassStop stop;
-
-    auto emit = [&](std::size_t tokEnd, std::uint32_t endOffset, ChunkResult::Kind kind,
-                    bool closed) {
-        ChunkInput in;
-        in.kind = kind;
-        in.closed = closed;
-        in.text = rest.substr(chunkStart, endOffset - chunkStart);
-        // The whole buffer is handed over when it is all one chunk, the usual case.
-        if (tokEnd == buf.size())
-            in.tokens.swap(buf);
-        else
-            in.tokens.assign(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
-        for (Token& t : in.tokens) {
-            t.offset -= chunkStart;
-            t.line -= chunkLine;
+    if (!ctx.settings.navigation) {
+        // Nothing will re-check or navigate this result: one set of tables serves the whole
+        // text, its positions counted from the text's start.
+        auto file = std::make_shared<ChunkResult>();
+        file->keepOwnDraft();
+        file->draft->text = text;
+        // Room for more than a script declares, so that the tables are not copied as they
+        // grow: what is not written to costs no memory.
+        file->draft->symbols.reserve(text.size() / 16 + 16);
+        file->draft->globalRecords.reserve(text.size() / 32 + 16);
+        ctx.names->reserve(text.size() / 256, text.size() / 8 + 16);
+        ctx.wholeFile = file.get();
+        ChunkSource source(text, true, true);
+        ChunkChecker checker(source, ctx, file);
+        while (source.begin()) {
+            checker.check();
+            StopIfCancelled(cancel);
         }
-        while (diagPos < diags.size() && diags[diagPos].offset < endOffset) {
-            LexDiag d = diags[diagPos++];
-            d.offset -= chunkStart;
-            d.line -= chunkLine;
-            in.lexDiags.push_back(d);
-        }
-        while (linePos < lineStarts.size() && lineStarts[linePos] <= endOffset) {
-            ++linePos;
-            ++in.lineBreaks;
-        }
-        auto result = CheckChunk(in, ctx);
-        StopIfCancelled(cancel);
-        const std::uint32_t breaks = result->lineBreaks;
-        out.push_back({std::move(result), firstLine + chunkLine, from + chunkStart});
-        if (buf.empty()) {
-            buf.swap(in.tokens);
-            buf.clear();
-        } else {
-            buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(tokEnd));
-        }
-        chunkLine += breaks;
-        chunkStart = endOffset;
-        pendingTok = -1;
-        if (canStop && canStop(from + chunkStart)) {
-            stop.stopped = true;
-            stop.offset = from + chunkStart;
-            stop.line = firstLine + chunkLine;
-            return true;
-        }
-        return false;
-    };
-
-    for (;;) {
-        const std::size_t lineFirst = buf.size();
-        Token t;
-        do {
-            t = lexer.next();
-            buf.push_back(t);
-        } while (t.kind != Tok::Newline && t.kind != Tok::End);
-        const bool eof = t.kind == Tok::End;
-        const std::uint32_t lineEnd = eof ? static_cast<std::uint32_t>(rest.size()) : t.end();
-        Tok first = Tok::Newline;
-        Tok second = Tok::Newline;
-        for (std::size_t j = lineFirst; j < buf.size(); ++j) {
-            const Tok k = buf[j].kind;
-            if (k == Tok::Comment || k == Tok::Annotation)
-                continue;
-            if (first == Tok::Newline && k != Tok::End) {
-                first = k;
-                continue;
-            }
-            second = k;
-            break;
-        }
-        const bool header =
-            first == Tok::Function || (first == Tok::Constant && second == Tok::Function);
-        const bool blank = first == Tok::Newline;
-
-        bool stopped = false;
-        switch (state) {
-        case State::Between:
-            if (header)
-                state = State::InFunction;
-            else if (!blank)
-                state = State::InDecl;
-            break;
-        case State::InDecl:
-            if (header) {
-                const bool hasPending = pendingTok >= 0;
-                const std::size_t cut =
-                    hasPending ? static_cast<std::size_t>(pendingTok) : lineFirst;
-                const std::uint32_t cutOffset = hasPending ? pendingOffset : lineStartOffset;
-                stopped = emit(cut, cutOffset, ChunkResult::Kind::Declarations, false);
-                state = State::InFunction;
-            } else if (blank) {
-                if (pendingTok < 0) {
-                    pendingTok = static_cast<std::int64_t>(lineFirst);
-                    pendingOffset = lineStartOffset;
-                }
-            } else {
-                pendingTok = -1;
-            }
-            break;
-        case State::InFunction:
-            if (header) {
-                stopped = emit(lineFirst, lineStartOffset, ChunkResult::Kind::Function, false);
-            } else if (first == Tok::Endfunction) {
-                stopped = emit(buf.size(), lineEnd, ChunkResult::Kind::Function, true);
-                state = State::Between;
-            }
-            break;
-        }
-        if (stopped)
-            return stop;
-        lineStartOffset = lineEnd;
-        if (eof) {
-            if (chunkStart < rest.size() || (from == 0 && out.empty())) {
-                emit(buf.size(), static_cast<std::uint32_t>(rest.size()),
-                     state == State::InFunction ? ChunkResult::Kind::Function
-                                                : ChunkResult::Kind::Declarations,
-                     false);
-            }
-            return {};
-        }
+        out.push_back({std::move(file), 0, 0});
+        return {};
     }
+    ChunkSource source(text.substr(from), from == 0);
+    ChunkChecker checker(source, ctx, nullptr);
+    while (source.begin()) {
+        auto result = checker.check();
+        StopIfCancelled(cancel);
+        out.push_back({std::move(result), firstLine, from + source.start()});
+        firstLine += source.lineBreaks();
+        if (canStop && canStop(from + source.end()))
+            return {true, from + source.end(), firstLine};
+    }
+    return {};
 }
 
 void Assemble(Analysis& a, PassContext& ctx)
@@ -354,7 +224,7 @@ void Assemble(Analysis& a, PassContext& ctx)
         if (p.chunk->dialectLine() >= 0) {
             a.m_dialect.extended = true;
             a.m_dialect.line = p.firstLine + static_cast<std::uint32_t>(p.chunk->dialectLine()) + 1;
-            a.m_dialect.reason = "not checked: " + p.chunk->extras->dialectWhat + " on line " +
+            a.m_dialect.reason = p.chunk->extras->dialectWhat + " on line " +
                                  std::to_string(a.m_dialect.line) +
                                  " belongs to a preprocessed dialect, not plain JASS";
             break;
@@ -428,17 +298,22 @@ void Assemble(Analysis& a, PassContext& ctx)
     }
     a.m_fileGlobals = std::move(ctx.fileGlobals);
     a.m_fileGlobals.shrink_to_fit();
+    a.m_wholeFile = ctx.wholeFile;
     a.m_chunks.shrink_to_fit();
     a.m_names = ctx.names;
 }
 
-PassContext MakeContext(const std::shared_ptr<const Environment>& env, Switches sw)
+PassContext MakeContext(const std::shared_ptr<const Environment>& env, Switches sw,
+                        CheckSettings settings)
 {
     PassContext ctx;
     ctx.env = env.get();
+    ctx.envNames = &env->m_names;
+    ctx.envGlobals = env->m_globals.data();
     ctx.envCount = static_cast<std::uint32_t>(env->m_globals.size());
+    ctx.names = std::make_shared<detail::NameTable>(ctx.envCount);
     ctx.fileSwitches = sw;
-    *ctx.names = env->m_names;
+    ctx.settings = settings;
     return ctx;
 }
 
@@ -455,10 +330,12 @@ std::shared_ptr<Analysis> NewAnalysis(const std::string& fileName,
 
 std::shared_ptr<const Analysis> FullCheck(std::string_view text, const std::string& fileName,
                                           const std::shared_ptr<const Environment>& environment,
-                                          Switches fileSwitches, const std::atomic<bool>* cancel)
+                                          Switches fileSwitches, CheckOptions options,
+                                          const std::atomic<bool>* cancel)
 {
     auto a = NewAnalysis(fileName, environment, text);
-    PassContext ctx = MakeContext(environment, fileSwitches);
+    PassContext ctx =
+        MakeContext(environment, fileSwitches, {options.navigation, options.functionBodies});
     ChunkAndCheck(text, 0, 0, ctx, a->m_chunks, {}, cancel);
     Assemble(*a, ctx);
     return a;
@@ -484,21 +361,25 @@ Environment::Extend(const std::shared_ptr<const Environment>& base, const Analys
     env->m_files.push_back(analysis.fileName());
     for (const auto& p : analysis.m_chunks)
         env->m_chunks.push_back({p.chunk, p.firstLine});
-    for (detail::GlobalEntry e : analysis.m_fileGlobals) {
+    const auto first = static_cast<std::uint32_t>(env->m_globals.size());
+    const std::uint32_t count = analysis.fileGlobalCount();
+    env->m_globals.reserve(first + count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        detail::GlobalEntry e = analysis.entry(first + i);
         e.file = file;
         env->m_globals.push_back(e);
     }
-    env->m_names = *analysis.m_names;
+    env->m_names.insertAll(*analysis.m_names);
     return env;
 }
 
 std::shared_ptr<const Analysis> CheckScript(std::string_view text, const std::string& fileName,
                                             std::shared_ptr<const Environment> environment,
-                                            Switches fileSwitches)
+                                            Switches fileSwitches, CheckOptions options)
 {
     if (!environment)
         environment = Environment::Empty();
-    return detail::FullCheck(text, fileName, environment, fileSwitches, nullptr);
+    return detail::FullCheck(text, fileName, environment, fileSwitches, options, nullptr);
 }
 
 ApiScripts LoadApiScripts(const std::vector<ScriptSource>& scripts, Switches fileSwitches)
@@ -549,7 +430,7 @@ std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
                           m_lastSwitches == fileSwitches && m_last->m_env == m_env &&
                           !m_last->m_chunks.empty();
     if (!reusable)
-        return detail::FullCheck(text, fileName, m_env, fileSwitches, cancel);
+        return detail::FullCheck(text, fileName, m_env, fileSwitches, {}, cancel);
     const Analysis& old = *m_last;
     const auto& chunks = old.m_chunks;
     const std::size_t oldLen = old.m_size;
@@ -561,7 +442,7 @@ std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
     for (const auto& p : chunks) {
         const std::string_view t = p.chunk->text();
         const std::size_t n = std::min(t.size(), common - std::min(common, std::size_t{p.offset}));
-        if (n == t.size() && std::memcmp(t.data(), text.data() + p.offset, n) == 0) {
+        if (n == t.size() && t == text.substr(p.offset, n)) {
             prefix = p.offset + n;
             continue;
         }
@@ -578,7 +459,7 @@ std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
     for (auto it = chunks.rbegin(); it != chunks.rend() && suffix < maxSuffix; ++it) {
         const std::string_view t = it->chunk->text();
         if (t.size() <= maxSuffix - suffix &&
-            std::memcmp(t.data(), text.data() + newLen - suffix - t.size(), t.size()) == 0) {
+            t == text.substr(newLen - suffix - t.size(), t.size())) {
             suffix += t.size();
             continue;
         }
@@ -599,7 +480,7 @@ std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
         --a;
 
     auto next = detail::NewAnalysis(fileName, m_env, text);
-    PassContext ctx = detail::MakeContext(m_env, fileSwitches);
+    PassContext ctx = detail::MakeContext(m_env, fileSwitches, {});
     for (std::size_t i = 0; i < a; ++i) {
         ctx.replay(*chunks[i].chunk);
         next->m_chunks.push_back(chunks[i]);
@@ -630,8 +511,10 @@ std::shared_ptr<const Analysis> Checker::checkFrom(std::string_view text,
                 ctx.replay(*c);
                 next->m_chunks.push_back({c, line, offset});
             } else {
-                detail::ChunkInput in = detail::LexChunk(c->text(), c->kind, c->closed);
-                next->m_chunks.push_back({detail::CheckChunk(in, ctx), line, offset});
+                // The declarations above changed: the chunk is checked again, on its own text.
+                detail::ChunkSource source(c->text(), true);
+                source.begin();
+                next->m_chunks.push_back({detail::CheckChunk(source, ctx), line, offset});
                 detail::StopIfCancelled(cancel);
             }
             line += c->lineBreaks;

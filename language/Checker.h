@@ -29,10 +29,22 @@ struct ApiScripts
 // Checks the scripts in order, each seeing the declarations of those before it.
 ApiScripts LoadApiScripts(const std::vector<ScriptSource>& scripts, Switches fileSwitches = {});
 
+// What a check keeps beyond the findings and declarations, for a caller that needs less.
+struct CheckOptions
+{
+    // The references behind navigation, and a copy of the text. Without, the result refers to
+    // the checked text, which must outlive it and every environment extended from it, and
+    // answers no navigation query.
+    bool navigation = true;
+    // Function bodies are checked. Without, only declarations are read and the bodies give no
+    // findings: enough for an API script whose own findings nobody reads.
+    bool functionBodies = true;
+};
+
 // A fresh full check of one file.
 std::shared_ptr<const Analysis> CheckScript(std::string_view text, const std::string& fileName,
                                             std::shared_ptr<const Environment> environment,
-                                            Switches fileSwitches = {});
+                                            Switches fileSwitches = {}, CheckOptions options = {});
 
 // Checks successive versions of one file. Functions are independent once the declarations above
 // them are known, so a check re-reads only the chunks an edit touched (and those whose

@@ -1,9 +1,11 @@
 // Internal: the parser and checker of one chunk. It reads the chunk's tokens once, from top to
-// bottom, checking each rule as soon as what it needs is known; its parts live in
-// CheckDeclarations.cpp, CheckStatements.cpp, CheckExpressions.cpp and CheckChunk.cpp.
+// bottom, as the chunk source lexes them, checking each rule as soon as what it needs is known;
+// its parts live in CheckDeclarations.cpp, CheckStatements.cpp, CheckExpressions.cpp and
+// CheckChunk.cpp.
 #pragma once
 
 #include "Chunk.h"
+#include "ChunkSource.h"
 
 #include <array>
 #include <cstdint>
@@ -20,12 +22,6 @@ using namespace std::string_view_literals;
 inline constexpr std::array<std::string_view, 8> kUnsafeInGlobals = {
     "OrderId"sv,     "OrderId2String"sv,   "UnitId2String"sv,     "GetObjectName"sv,
     "CreateQuest"sv, "CreateMultiboard"sv, "CreateLeaderboard"sv, "CreateRegion"sv,
-};
-
-inline constexpr std::array<std::string_view, 13> kDialectWords = {
-    "library"sv,      "library_once"sv, "endlibrary"sv, "scope"sv,     "endscope"sv,
-    "struct"sv,       "endstruct"sv,    "method"sv,     "endmethod"sv, "interface"sv,
-    "endinterface"sv, "module"sv,       "endmodule"sv,
 };
 
 inline constexpr std::uint32_t kMaxCallArguments = 31;
@@ -84,14 +80,14 @@ inline std::string_view BlockName(BlockKind k)
 struct OpenBlock
 {
     BlockKind kind;
-    std::uint32_t token; // index of the opening keyword
+    Token token; // the opening keyword
 };
 
 struct ExprInfo
 {
     TypeId type = kUnknown;
-    std::uint32_t first = 0; // token indices
-    std::uint32_t last = 0;
+    Token first; // its first and last tokens
+    Token last;
     std::int64_t codeRef = -1; // `function f`: f's global id
     bool stringLiteral = false;
 };
@@ -107,29 +103,46 @@ enum class Where : std::uint8_t
 class ChunkChecker
 {
 public:
-    ChunkChecker(ChunkInput& input, PassContext& context)
-        : m_in(input), m_ctx(context), m_out(std::make_shared<ChunkResult>()), m_d(*m_out->draft)
+    // Checks the chunks `source` begins, each into a fresh result of its own, or all into
+    // `wholeFile` (a whole file's, with its own draft). One checker serves a pass, so that its
+    // tables keep their room from chunk to chunk.
+    ChunkChecker(ChunkSource& source, PassContext& context, std::shared_ptr<ChunkResult> wholeFile)
+        : m_src(source), m_ctx(context), m_shared(wholeFile != nullptr),
+          m_wholeFile(std::move(wholeFile)), m_d(m_shared ? *m_wholeFile->draft : context.draft)
     {
     }
 
-    std::shared_ptr<ChunkResult> run();
+    // Checks the chunk the source has just begun.
+    std::shared_ptr<ChunkResult> check();
 
 private:
-    // Tokens.
-    const Token& tok(std::size_t i) const { return m_toks[std::min(i, m_toks.size() - 1)]; }
-    const Token& peek(std::size_t ahead = 0) const { return tok(m_i + ahead); }
-    Tok kind(std::size_t ahead = 0) const { return peek(ahead).kind; }
-    bool at(Tok k) const { return kind() == k; }
-    bool atLineEnd() const { return at(Tok::Newline) || at(Tok::End); }
-    std::string_view text(const Token& t) const { return m_in.text.substr(t.offset, t.length); }
-    std::uint32_t index(const Token& t) const
+    // Tokens: the current one and a few ahead, read from the source as they are asked for. A
+    // token kept for later is kept as a copy.
+    static constexpr std::size_t kWindow = 8;
+    const Token& peek(std::size_t ahead = 0)
     {
-        return static_cast<std::uint32_t>(&t - m_toks.data());
+        while (m_have <= ahead) {
+            m_src.next(m_window[(m_head + m_have) % kWindow]);
+            ++m_have;
+        }
+        return m_window[(m_head + ahead) % kWindow];
     }
+    Tok kind(std::size_t ahead = 0) { return peek(ahead).kind; }
+    bool at(Tok k) { return kind() == k; }
+    bool atLineEnd() { return at(Tok::Newline) || at(Tok::End); }
+    std::string_view text(const Token& t) const { return m_text.substr(t.offset, t.length); }
     void advance()
     {
-        if (m_i + 1 < m_toks.size())
-            ++m_i;
+        const Token& t = peek();
+        if (t.kind == Tok::End)
+            return;
+        m_consumedEnd = t.end();
+        if (m_tokenChecks)
+            tokenCheck(t);
+        if (m_hashingHeader)
+            hashHeaderToken(t);
+        m_head = (m_head + 1) % kWindow;
+        --m_have;
     }
 
     // Reporting.
@@ -162,8 +175,13 @@ private:
     SymbolRecord grec(std::uint32_t id) const { return m_ctx.entry(id).rec(); }
     std::string_view gname(std::uint32_t id) const { return m_ctx.entry(id).name(); }
     std::uint32_t addRecord(SymKind kind, const Token& name, TypeId type, std::uint8_t flags);
+    // Declares a global whose name's reference was added already (at `id`, the next one).
     std::uint32_t declareGlobal(SymKind kind, const Token& name, TypeId type, std::uint8_t flags);
-    void addRef(const Token& t, std::uint32_t symbol) { m_d.refs.push_back({t.offset, symbol}); }
+    void addRef(const Token& t, std::uint32_t symbol)
+    {
+        if (m_ctx.settings.navigation)
+            m_d.addRef(t.offset, symbol);
+    }
     std::int64_t findLocal(std::string_view name) const;
     bool checkDeclName(const Token& t, std::string_view what);
     TypeId parseTypeRef(bool inFunctionScope);
@@ -189,10 +207,11 @@ private:
     void parseTypeDecl();
     void parseGlobals();
     void parseGlobalDecl();
+    void resolveLaterGlobals();
     void parseNative();
     std::uint32_t parseParams(std::uint32_t owner);
     void parseFunction();
-    Switches annotationSwitches(std::size_t headerRaw) const;
+    Switches annotationSwitches() const;
 
     // Statements.
     bool parseBlock();
@@ -209,37 +228,53 @@ private:
 
     // Expressions.
     ExprInfo parseExpr();
-    ExprInfo parseOr();
-    ExprInfo parseEq();
-    ExprInfo parseRel();
-    ExprInfo parseNot();
-    ExprInfo parseSum();
-    ExprInfo parseProduct();
+    ExprInfo parseBinary(int level);
+    ExprInfo parseOperand(int level);
+    ExprInfo combine(Tok op, const ExprInfo& l, const ExprInfo& r);
     ExprInfo parseSigned();
     ExprInfo parsePrimary();
     ExprInfo parseCall(const Token& name);
     ExprInfo parseVariable(const Token& name);
     ExprInfo parseCodeRef();
-    ExprInfo fail(std::uint32_t at) { return {kUnknown, at, at, -1, false}; }
+    ExprInfo fail(const Token& at) { return {kUnknown, at, at, -1, false}; }
     void checkBoolean(const ExprInfo& e, Rule rule, std::string_view what);
     void checkAssign(const ExprInfo& e, TypeId target, Rule rule, std::string_view what);
 
-    // Post-passes over the raw tokens.
-    void lexicalDiagnostics();
-    void tokenChecks();
-    void detectDialect();
+    void hashHeaderToken(const Token& t)
+    {
+        if (t.kind == Tok::Newline) {
+            m_hashingHeader = false;
+            return;
+        }
+        for (char c : text(t))
+            m_headerHash = (m_headerHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        m_headerHash = (m_headerHash ^ 0x20) * 1099511628211ull;
+    }
+    // Checks of single tokens (O6, O7, O8), and the lexer's findings.
+    void tokenCheck(const Token& t);
+    void lexicalDiagnostic(const LexDiag& d);
     Switches switchesAt(std::uint32_t offset) const
     {
         return offset >= m_fnSwitchFrom ? m_fnSwitches : m_ctx.fileSwitches;
     }
 
-    ChunkInput& m_in;
+    void reset();
+    std::shared_ptr<ChunkResult> run();
+
+    ChunkSource& m_src;
     PassContext& m_ctx;
+    bool m_shared;
+    std::shared_ptr<ChunkResult> m_wholeFile;
     std::shared_ptr<ChunkResult> m_out;
     ChunkResult::Draft& m_d;
-    std::span<const Token> m_toks; // without comments: the input's own when it has none
-    std::vector<Token> m_filtered;
-    std::size_t m_i = 0;
+    std::string_view m_text; // from the chunk's start
+    std::array<Token, kWindow> m_window{};
+    std::size_t m_head = 0;
+    std::size_t m_have = 0;
+    std::uint32_t m_consumedEnd = 0; // the end of the last token advanced over
+    bool m_tokenChecks = false;
+    bool m_hashingHeader = false;
+    std::uint64_t m_headerHash = 0;
     Switches m_sw;
     Switches m_fnSwitches;
     std::uint32_t m_fnSwitchFrom = 0xFFFFFFFFu;
@@ -260,8 +295,11 @@ private:
     Where m_where = Where::TopLevel;
     bool m_lastTopIsReturn = false;
     ExprInfo m_lastTopReturn;
-    std::uint32_t m_lastTopReturnToken = 0;
-    std::vector<std::string_view> m_laterGlobals; // names the globals block declares further down
+    std::uint32_t m_lastTopReturnOffset = 0xFFFFFFFFu;
+    // In a globals block: the globals it declared so far, and reads of names not declared yet,
+    // which are I3 when the block declares them further down and N1 otherwise.
+    std::size_t m_blockFirstGlobal = 0;
+    std::vector<Token> m_earlyReads;
     std::vector<ExprInfo> m_args;
     std::uint32_t m_exprDepth = 0;
     // Counts one level of expression nesting while it lives; false once too deep.

@@ -101,24 +101,37 @@ struct LexDiag
 
 bool IsLineStartKeyword(Tok kind);
 
-// Length of the line break at `i` (a run of CRs that an LF ends is one break; a lone CR is one),
-// or 0 when no break starts there. Breaks inside comments and literals count the same way.
+// Length of the line break at `i` as the editor counts lines (CR LF is one break; a lone CR and
+// a lone LF are one each), or 0 when no break starts there. So CR CR LF is two lines, though
+// the grammar reads it as one statement end (see Lexer).
 std::size_t LineBreakLength(std::string_view text, std::size_t i);
 std::string_view TokenSpelling(Tok kind);
 
-// Reads tokens from `text`, which must start at the start of a line. Every line break met (also
-// inside comments and literals) appends the next line's start offset to `lineStarts`.
+// Reads tokens from `text`, which must start at the start of a line. A run of CRs that an LF
+// ends is one Newline token, a lone CR another; lines are counted as the editor counts them
+// (LineBreakLength), also inside comments and literals, so a Newline token of CR CR LF moves
+// two lines on. Every run of CRs is measured once, however it is split into tokens.
 class Lexer
 {
 public:
-    Lexer(std::string_view text, std::vector<LexDiag>& diags,
-          std::vector<std::uint32_t>& lineStarts)
-        : m_text(text), m_diags(diags), m_lineStarts(lineStarts)
-    {
-    }
+    Lexer(std::string_view text, std::vector<LexDiag>& diags) : m_text(text), m_diags(diags) {}
 
-    Token next();
+    // Writes the next token into `t`.
+    void next(Token& t);
+    Token next()
+    {
+        Token t;
+        next(t);
+        return t;
+    }
+    // For lines nobody reads: the first word of the line at the position (blanks before it
+    // passed over) as next() would read it, or empty when the line starts otherwise; and a move
+    // past the rest of the line to where next() would start the next one, reporting nothing
+    // (false at the end of the text).
+    std::string_view peekFirstWord() const;
+    bool skipRestOfLine();
     std::uint32_t position() const { return m_pos; }
+    // The 0-based line of position().
     std::uint32_t line() const { return m_line; }
 
 private:
@@ -127,23 +140,49 @@ private:
         return i < m_text.size() ? static_cast<unsigned char>(m_text[i]) : 0;
     }
     bool more(std::size_t i) const { return i < m_text.size(); }
-    // Length of the line break at `i` (CR…CR LF counts as one; a lone CR is one), or 0.
-    std::size_t breakLength(std::size_t i) const;
-    void newLine(std::size_t nextLineStart);
+    // The end of the run of CRs that starts at `i`, measured once for the whole run.
+    std::size_t crRunEnd(std::size_t i);
+    void newLine(std::size_t nextLineStart)
+    {
+        ++m_line;
+        m_lineStart = static_cast<std::uint32_t>(nextLineStart);
+    }
     void report(Rule rule, std::size_t offset, std::size_t length);
     void report(Rule rule, std::size_t offset, std::size_t length, std::uint32_t line,
                 std::uint32_t column);
-    Token make(Tok kind, std::size_t start, std::uint32_t line, std::uint32_t column);
-    Token lexComment(std::size_t start);
-    Token lexQuoted(std::size_t start, char quote);
-    Token lexNumber(std::size_t start);
+    void make(Token& t, Tok kind, std::size_t start, std::uint32_t line, std::uint32_t column)
+    {
+        t.offset = static_cast<std::uint32_t>(start);
+        t.length = static_cast<std::uint32_t>(m_pos - start);
+        t.line = line;
+        t.column = column;
+        t.kind = kind;
+        t.flags = 0;
+        if (kind != Tok::Newline && !m_lineHasToken) {
+            t.flags = Token::kLineStart;
+            m_lineHasToken = true;
+        }
+    }
+    void lexNewline(Token& t, std::size_t start, std::uint32_t column);
+    // The end of the comment that starts at `start`, lines counted; with `diagnose`, its NUL
+    // and 0xFF bytes are reported.
+    std::size_t commentEnd(std::size_t start, bool diagnose);
+    // The end of a quoted literal whose opening quote is at `start`, lines counted, nothing
+    // reported: the closing quote's position, or the text's end.
+    std::size_t skipQuoted(std::size_t start);
+    void lexComment(Token& t, std::size_t start);
+    void lexQuoted(Token& t, std::size_t start, char quote);
+    // False when the text there is no number after all (a `$` alone): then nothing is made.
+    bool lexNumber(Token& t, std::size_t start);
 
     std::string_view m_text;
     std::vector<LexDiag>& m_diags;
-    std::vector<std::uint32_t>& m_lineStarts;
     std::uint32_t m_pos = 0;
     std::uint32_t m_line = 0;
     std::uint32_t m_lineStart = 0;
+    // The last run of CRs measured: [m_crRunStart, m_crRunEnd).
+    std::size_t m_crRunStart = 0;
+    std::size_t m_crRunEnd = 0;
     bool m_lineHasToken = false;
 };
 

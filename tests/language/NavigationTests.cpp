@@ -265,13 +265,51 @@ TEST(Dialect, ExtendedFilesAreRecognisedAndNotChecked)
 
     const auto directive = jass::CheckScript("//! import \"x.j\"\n", "d.j", TestApi());
     EXPECT_TRUE(directive->dialect().extended);
-    EXPECT_NE(directive->dialect().reason.find("'//!' directive on line 1"), std::string::npos);
+    EXPECT_EQ(
+        directive->dialect().reason,
+        "a '//! import' directive on line 1 belongs to a preprocessed dialect, not plain JASS");
 
     for (const char* plain : {"globals\ninteger scope = 1\nendglobals\n",
                               "function f takes nothing returns nothing\n// //! not at start\n"
                               "endfunction\n"}) {
         const auto a = jass::CheckScript(plain, "p.j", TestApi());
         EXPECT_FALSE(a->dialect().extended) << plain;
+    }
+}
+
+TEST(Dialect, DecidedByConstructsThatAreNotJassNeverByACommentAlone)
+{
+    struct Case
+    {
+        const char* source;
+        std::uint32_t line; // of the construct that makes it the extended dialect; 0: plain
+        const char* findings;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             // Compiled output keeps directives inside functions: there they are comments.
+             {"function main takes nothing returns nothing\n   //! inject main\n"
+              "call undeclared_zz()\nendfunction\n",
+              0, "3:6 N2"},
+             {"function f takes nothing returns nothing\n//! runtextmacro X()\nendfunction\n"
+              "function g takes nothing returns nothing\nendfunction\n",
+              0, ""},
+             // Outside functions a known directive is the extended dialect, another word is not.
+             {"//! inject main\n", 1, ""},
+             {"globals\nendglobals\n//!textmacro T\n", 3, ""},
+             {"//! a note about this file\nglobals\ninteger n = 1.5\nendglobals\n", 0, "3:13 T1"},
+             {"function f takes nothing returns nothing\nendfunction\n\n//! novjass\n"
+              "function g takes nothing returns nothing\nendfunction\n",
+              4, ""},
+             {"function f takes nothing returns nothing\nendfunction\nscope S\nendscope\n", 3, ""},
+             {"function f takes nothing returns nothing\nmethod m takes nothing returns nothing\n"
+              "endfunction\n",
+              2, ""},
+         }) {
+        SCOPED_TRACE(c.source);
+        const auto a = jass::CheckScript(c.source, "t.j", TestApi());
+        EXPECT_EQ(a->dialect().extended, c.line != 0);
+        EXPECT_EQ(a->dialect().line, c.line);
+        EXPECT_EQ(Render(a->diagnostics()), c.findings);
     }
 }
 

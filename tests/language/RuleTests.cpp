@@ -3,6 +3,7 @@
 #include "LanguageTestSupport.h"
 
 #include "JassLexicon.h"
+#include "LineCutter.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +334,16 @@ TEST(Rules, Switches)
         {"function f takes nothing returns integer\nreturn 5 % 2\nendfunction\n//# +oldpatch\n",
          ""},
         {"function f takes nothing returns nothing\nendfunction\n//# +rb", ""},
+        // The header is checked before the annotation above it applies.
+        {"function f takes nothing returns nothing\nendfunction\n//# +nosemanticerror\n"
+         "function f takes nothing returns nothing\nreturn 1\nendfunction\n",
+         "4:10 N5"},
+        {"//# +nosemanticerror\nfunction g takes locust l returns nothing\ncall Nope()\n"
+         "endfunction\n",
+         "2:18 N3"},
+        {"globals\ninteger slots\ninteger total\nendglobals\n//# +shadow\nfunction g takes "
+         "integer slots returns nothing\nlocal real total\nendfunction\n",
+         "7:12 O3"},
         // Natives always use the file-level switches.
         {"//# +nosemanticerror\nnative N takes locust l returns nothing\n", "2:16 N3"},
     });
@@ -386,7 +397,7 @@ TEST(Rules, LineBreaksAndPositions)
     ExpectRules({
         {"function f takes nothing returns integer\r\nreturn 1.5\r\nendfunction\r\n", "2:8 R3"},
         {"function f takes nothing returns integer\rreturn 1.5\rendfunction\r", "2:8 R3"},
-        {"function f takes nothing returns integer\r\r\nreturn 1.5\nendfunction\n", "2:8 R3"},
+        {"function f takes nothing returns integer\r\r\nreturn 1.5\nendfunction\n", "3:8 R3"},
         {"function f takes nothing returns integer // c\rreturn 1\rendfunction\n",
          "1:1 S11 1:10 R4"},
         {"function f takes nothing returns integer\r// c\rreturn 1\rendfunction\n",
@@ -395,6 +406,50 @@ TEST(Rules, LineBreaksAndPositions)
         {"globals\ninteger r = '\r\n\r\n'\ninteger q = 1.5\nendglobals\n", "5:13 T1"},
         {"function f takes nothing returns integer\nreturn 0\nendfunction // the end", ""},
     });
+}
+
+// The editor's line and byte column of `offset`, cutting lines as the editor does.
+std::pair<std::uint32_t, std::uint32_t> EditorPosition(std::string_view text, std::size_t offset)
+{
+    std::uint32_t line = 0;
+    std::size_t start = 0;
+    syn::ForEachLine(text, [&](std::string_view l) {
+        const auto at = static_cast<std::size_t>(l.data() - text.data());
+        if (at <= offset) {
+            ++line;
+            start = at;
+        }
+    });
+    return {line, static_cast<std::uint32_t>(offset - start + 1)};
+}
+
+TEST(Rules, LinesAreCountedAsTheEditorCountsThem)
+{
+    // CR CR LF ends one statement and two lines; breaks inside strings, rawcodes and comments
+    // count too.
+    const std::vector<std::string> pieces = {"\n",     "\r\n",   "\r",   "\r\r\n", "\r\r\r\n",
+                                             "\n\r\n", "\r\n\r", "\n\n", " \r\r",  "\r \r\n"};
+    std::string text = "function f takes nothing returns nothing\n";
+    int marker = 0;
+    for (const std::string& piece : pieces)
+        text += "call zz" + std::to_string(marker++) + "()" + piece;
+    text += "call zz" + std::to_string(marker++) + "(\"a\r\r\nb\rc\n\r\") // note\r\rmore\r\r\n";
+    text += "call zz" + std::to_string(marker++) + "('\r\r\n\r')\n";
+    text += "call zz" + std::to_string(marker++) + "()\nendfunction\n";
+    const auto a = jass::CheckScript(text, "t.j", TestApi());
+    ASSERT_EQ(a->diagnostics().size(), static_cast<std::size_t>(marker));
+    for (const jass::Diagnostic& d : a->diagnostics()) {
+        SCOPED_TRACE(d.message);
+        const std::size_t name = d.message.find("zz");
+        ASSERT_NE(name, std::string::npos);
+        const std::string marked = d.message.substr(name, d.message.size() - name - 1) + "(";
+        const auto [line, column] = EditorPosition(text, text.find(marked));
+        EXPECT_EQ(d.line, line);
+        EXPECT_EQ(d.column, column);
+    }
+    std::uint32_t lines = 0;
+    syn::ForEachLine(text, [&](std::string_view) { ++lines; });
+    EXPECT_EQ(a->lineCount(), lines + 1); // the text ends with a break: an empty last line
 }
 
 TEST(Rules, DeepNestingIsReportedNotOverflowed)
@@ -413,14 +468,24 @@ TEST(Rules, DeepNestingIsReportedNotOverflowed)
         Render(jass::CheckScript(nots + "true\nendglobals\n", "t.j", TestApi())->diagnostics()),
         "2:809 S0");
 
+    // Past the limit one finding; the blocks inside it are passed over to where the nesting
+    // comes back within it, and what follows is checked again.
     std::string ifs(kF);
+    for (int i = 0; i < 5000; ++i)
+        ifs += i % 3 == 2 ? "loop\n" : "if true then\n";
+    for (int i = 4999; i >= 0; --i)
+        ifs += i % 3 == 2 ? "endloop\n" : i % 2 ? "else\nendif\n" : "endif\n";
+    const auto deep = jass::CheckScript(ifs + "call Nope()\nendfunction\n", "t.j", TestApi());
+    EXPECT_EQ(Render(deep->diagnostics()), "202:1 S0 11669:6 N2");
+    EXPECT_EQ(deep->diagnostics()[0].message,
+              "blocks nested deeper than 200 levels are not supported");
+    // A function that ends inside the deep blocks ends there all the same.
+    std::string unclosed(kF);
     for (int i = 0; i < 300; ++i)
-        ifs += "if true then\n";
-    for (int i = 0; i < 300; ++i)
-        ifs += "endif\n";
-    const auto deep = jass::CheckScript(ifs + "endfunction\n", "t.j", TestApi());
-    ASSERT_FALSE(deep->diagnostics().empty());
-    EXPECT_EQ(Render({deep->diagnostics()[0]}), "202:1 S0");
+        unclosed += "if true then\n";
+    unclosed += "endfunction\nfunction g takes nothing returns nothing\ncall Nope()\nendfunction\n";
+    EXPECT_EQ(Render(jass::CheckScript(unclosed, "t.j", TestApi())->diagnostics()),
+              "202:1 S0 302:1 S11 304:6 N2");
 
     const std::string debugs = InF("debug debug debug debug call f()\n");
     EXPECT_EQ(Render(jass::CheckScript(debugs, "t.j", TestApi())->diagnostics()), "");

@@ -111,16 +111,43 @@ TEST_F(JassCheck, ApiFindingsArePrintedOnlyOnRequest)
               "badapi.j:3:13: error: the initialiser of type real does not fit integer [T1]\n");
 }
 
-TEST_F(JassCheck, ExtendedDialectIsNotCheckedAndSaysSoOnStderr)
+TEST_F(JassCheck, ExtendedDialectIsNotCheckedSaysSoOnStderrAndExitsThree)
 {
     Write("v.j",
           "library Tools\nfunction A takes nothing returns nothing\ncall Nope()\nendfunction\n"
           "endlibrary\n");
     const RunResult r = Run("v.j");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 3);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "v.j: not checked: 'library' on line 1 belongs to a preprocessed dialect, not "
                      "plain JASS\n");
+    // Findings elsewhere decide the status; a directive inside a function is a comment.
+    Write("bad.j", "function f takes nothing returns nothing\n  //! inject main\ncall Nope()\n"
+                   "endfunction\n");
+    const RunResult both = Run("--api api.j v.j bad.j");
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_EQ(both.out, "bad.j:3:6: error: undeclared function 'Nope' [N2]\n");
+}
+
+TEST_F(JassCheck, ColumnsCountCharactersAsTheEditorShowsThem)
+{
+    // UTF-8: three bytes a character here; Windows-1252 (not valid UTF-8): a byte a character.
+    Write("utf8.j",
+          "function f takes nothing returns nothing\ncall Log(\"\xE4\xB8\xAD\xE6\x96\x87\" + "
+          "nope)\nendfunction\n");
+    Write("latin.j", "function g takes nothing returns nothing\ncall Log(\"caf\xE9\" + nope)\n"
+                     "endfunction\n");
+    Write("bom.j", "\xEF\xBB\xBF"
+                   "function f takes nope n returns nothing\nendfunction\n");
+    const RunResult chars = Run("--api api.j utf8.j latin.j");
+    EXPECT_EQ(chars.exitCode, 1);
+    EXPECT_EQ(chars.out, "utf8.j:2:17: error: undeclared variable 'nope' [N1]\n"
+                         "latin.j:2:19: error: undeclared variable 'nope' [N1]\n");
+    const RunResult bytes = Run("--api api.j --columns=bytes utf8.j");
+    EXPECT_EQ(bytes.out, "utf8.j:2:21: error: undeclared variable 'nope' [N1]\n");
+    // The byte-order mark makes the file UTF-8 and is one character of its line.
+    EXPECT_EQ(Run("--api api.j bom.j").out, "bom.j:1:19: error: undeclared type 'nope' [N3]\n");
+    EXPECT_EQ(Run("--columns=cells utf8.j").exitCode, 2);
 }
 
 TEST_F(JassCheck, WrongCommandLinesAndUnreadableFilesExitTwo)

@@ -245,7 +245,9 @@ private slots:
         QCOMPARE(w.problems(), 0);
         QVERIFY(w.editor().Decorations().Empty());
         QVERIFY(w.status().startsWith(QStringLiteral("Not checked")));
-        QVERIFY(w.language().Problems()->Note()->text().contains(QStringLiteral("library")));
+        QCOMPARE(w.language().Problems()->Note()->text(),
+                 QStringLiteral("Not checked: 'library' on line 1 belongs to a preprocessed "
+                                "dialect, not plain JASS"));
     }
 
     void callTipShowsTheCurrentParameterAndFollowsTheCaret()
