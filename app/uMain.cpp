@@ -2,6 +2,7 @@
 #include "uMain.h"
 
 #include "ErrorGuard.h"
+#include "FindInFilesDock.h"
 #include "OutlineDock.h"
 #include "ProblemsDock.h"
 #include "QtBeep.h"
@@ -59,6 +60,7 @@ const TMenuBinding kMenuBindings[] = {
     {"FindNext1", &TForm1::FindNext1, &TForm1::FindNext1Click},
     {"FindPrevious1", &TForm1::FindPrevious1, &TForm1::FindPrevious1Click},
     {"Replace1", &TForm1::Replace1, &TForm1::Replace1Click},
+    {"FindInFiles1", &TForm1::FindInFiles1, &TForm1::FindInFiles1Click},
     {"N7", &TForm1::N7, nullptr},
     {"GoToLine1", &TForm1::GoToLine1, &TForm1::GoToLine1Click},
     {"BuildWordLists1", &TForm1::BuildWordLists1, &TForm1::BuildWordLists1Click},
@@ -164,6 +166,12 @@ TForm1::TForm1(const TDesktop& desktop, QWidget* parent) : QMainWindow(parent)
             [this] { ShowOutline1->setChecked(!m_language->Outline()->isHidden()); });
     ShowProblems1->setChecked(true);
     ShowOutline1->setChecked(false);
+    // Find in Files shows its results beside Problems once it first runs.
+    m_findInFiles = new ui::FindInFilesDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_findInFiles);
+    tabifyDockWidget(m_language->Problems(), m_findInFiles);
+    m_findInFiles->hide();
+    connect(m_findInFiles, &ui::FindInFilesDock::activated, this, &TForm1::openFileAt);
     connect(m_language, &app::TLanguageFeatures::statusChanged, this,
             [this] { updateStatusBar(); });
     createStatusBar();

@@ -19,6 +19,10 @@
 #include <string>
 #include <utility>
 
+namespace ui {
+class FindInFilesDock;
+} // namespace ui
+
 class QAction;
 class QFileSystemWatcher;
 class QLabel;
@@ -61,6 +65,12 @@ public:
     // The status bar's message beside its fields ("Not found", "3 replacements", ...).
     QString StatusMessage() const;
 
+    // Opens a file at a place, as a chosen Find in Files result does: a file other than the open
+    // one goes through Open's flow (asking "Save changes?" first); then the caret goes to the
+    // line and byte column, brought to the middle of the window.
+    void openFileAt(const std::string& fileName, int line, syn::TByteColumn column);
+    ui::FindInFilesDock* FindInFiles() const { return m_findInFiles; }
+
     // After FormCreate, before the window shows: offers the recovery copies that crashed runs
     // left, then opens `fileName` (from the command line; empty for none). With a file, only its
     // own copy is offered.
@@ -91,6 +101,7 @@ public:
     QAction* FindNext1 = nullptr;
     QAction* FindPrevious1 = nullptr;
     QAction* Replace1 = nullptr;
+    QAction* FindInFiles1 = nullptr;
     QAction* N7 = nullptr;
     QAction* GoToLine1 = nullptr;
     QAction* BuildWordLists1 = nullptr;
@@ -136,6 +147,7 @@ public slots:
     void FindNext1Click();
     void FindPrevious1Click();
     void Replace1Click();
+    void FindInFiles1Click();
     void GoToLine1Click();
     void FindDialog1FindClick();
     void ReplaceDialog1ReplaceClick();
@@ -194,6 +206,7 @@ private:
     std::unique_ptr<syn::TSynJASSSyn> m_highlighter;
     std::unique_ptr<app::TDocument> m_document;
     app::TLanguageFeatures* m_language = nullptr;
+    ui::FindInFilesDock* m_findInFiles = nullptr;
     syn::TConnection m_documentChanged;
     app::TDataPaths m_dataPaths{{""}};
     bool m_placed = false;

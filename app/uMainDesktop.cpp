@@ -1,9 +1,13 @@
-// The main window's desktop habits: recent files, searching again and going to a line, building
-// the word lists, recovery copies, and files that other programs change.
+// The main window's desktop habits: recent files, Find in Files, searching again and going to a
+// line, building the word lists, recovery copies, and files that other programs change.
 #include "uMain.h"
 
+#include "FileIO.h"
+#include "FindInFilesDock.h"
+#include "QtTextCodec.h"
 #include "Recovery.h"
 #include "Settings.h"
+#include "SynEditError.h"
 #include "SynEditSearchDialogs.h"
 #include "WordListBuilder.h"
 #include "uMainStrings.h"
@@ -18,6 +22,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -124,6 +129,46 @@ void TForm1::openRecentFile(const std::string& fileName)
             updateRecentFilesMenu();
             throw;
         }
+    });
+}
+
+// --- Find in Files ---
+
+void TForm1::FindInFiles1Click()
+{
+    guarded([this] {
+        syn::TFindInFilesQuery initial = m_findInFiles->LastQuery();
+        // The first search looks in the open file's folder.
+        if (!m_findInFiles->Searched()) {
+            const std::string& current = m_document->FileName();
+            initial.Folder = current.empty()
+                                 ? std::filesystem::current_path().string()
+                                 : std::filesystem::path(current).parent_path().string();
+        }
+        const std::string atCaret = syn::SearchTextAtCaret(SynEdit1->Editor());
+        if (!atCaret.empty())
+            initial.Text = ui::ToQString(SynEdit1->Editor().Codec(), atCaret).toStdString();
+        std::optional<syn::TFindInFilesQuery> query = m_toolDialogs->AskFindInFiles(initial);
+        if (!query)
+            return;
+        query->Folder = app::AbsoluteFileName(query->Folder);
+        if (!syn::IsFolder(query->Folder))
+            throw syn::ESynError(
+                syn::FormatMessage(app::strings::kCannotOpenFolder, query->Folder));
+        m_findInFiles->Start(*query);
+    });
+}
+
+void TForm1::openFileAt(const std::string& fileName, int line, syn::TByteColumn column)
+{
+    guarded([&] {
+        if (!sameFile(fileName, m_document->FileName())) {
+            if (!m_document->ConfirmDiscard())
+                return;
+            m_document->Open(fileName);
+        }
+        SynEdit1->Editor().GotoPosition({column.Value, line});
+        SynEdit1->setFocus();
     });
 }
 

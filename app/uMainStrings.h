@@ -46,6 +46,8 @@ inline constexpr TMenuEntry kEditMenu[] = {
     {"FindNext1", "Find &Next", 114},          // F3
     {"FindPrevious1", "Find Pre&vious", 8306}, // Shift+F3
     {"Replace1", "R&eplace...", 16456},        // Ctrl+H
+    // Ctrl+Shift+F: the editor's key map leaves it free.
+    {"FindInFiles1", "Find &in Files...", 24646},
     {"N7", "-", 0},
     {"GoToLine1", "&Go to Line...", 16455}, // Ctrl+G
 };
@@ -108,6 +110,8 @@ inline constexpr const char* kReplacements = "%1 replacements";
 inline constexpr const char* kGoToLineRange = "Go to line 1 to %1";
 inline constexpr const char* kWordListsBuilt = "Word lists built: %1 entries in %2";
 inline constexpr const char* kRecoveryNotWritten = "Recovery copy not written: %1";
+// Find in Files, when the folder typed is none.
+inline constexpr const char* kCannotOpenFolder = "Cannot open folder %s";
 
 // The language features: status bar, Problems panel notes, references, rename.
 inline constexpr const char* kNoErrors = "No errors";

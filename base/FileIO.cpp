@@ -7,7 +7,9 @@
 #include "Platform.h"
 #include "SynEditError.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -134,6 +136,79 @@ FileBytes ReadWholeFile(const std::string& fileName)
     if (!readToEnd(file.get(), size, bytes))
         fail(kStreamReadError);
     return bytes;
+}
+
+bool IsFolder(const std::string& path)
+{
+    return platform::KindOf(path) == TFileKind::Folder;
+}
+
+bool ReadFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id)
+{
+    entries.clear();
+    if (!platform::ListFolder(path, entries, id)) {
+        entries.clear();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TFolderEntry& a, const TFolderEntry& b) { return a.Name < b.Name; });
+    return true;
+}
+
+void TFileReader::reserve(std::size_t capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    // Grown in steps, so that files of slowly rising sizes do not each allocate.
+    capacity = std::max(capacity, m_capacity + m_capacity / 2);
+    m_data.reset();
+    m_capacity = 0;
+    m_data = std::make_unique_for_overwrite<char[]>(capacity);
+    m_capacity = capacity;
+}
+
+TReadOutcome TFileReader::Read(const std::string& fileName, std::size_t maxSize)
+{
+    m_size = 0;
+    std::uint64_t fileSize = 0;
+    platform::OpenFailure failure = platform::OpenFailure::None;
+    const platform::File file = platform::OpenForReading(fileName, fileSize, failure);
+    if (!file.valid())
+        return failure == platform::OpenFailure::NotRegular ? TReadOutcome::NotRegular
+                                                            : TReadOutcome::Unreadable;
+    if (fileSize > maxSize)
+        return TReadOutcome::TooLarge;
+    // One byte more than the size, so that the end shows as a read of zero bytes; a file that
+    // grows while it is read is taken up to one byte beyond the limit, and then refused.
+    const std::size_t ceiling = maxSize < SIZE_MAX ? maxSize + 1 : maxSize;
+    reserve(static_cast<std::size_t>(fileSize) + 1);
+    for (;;) {
+        if (m_size == m_capacity) {
+            if (m_size >= ceiling) {
+                m_size = 0;
+                return TReadOutcome::TooLarge;
+            }
+            const std::size_t grown = std::min(std::max(m_capacity * 2, kMinReadBuffer), ceiling);
+            auto larger = std::make_unique_for_overwrite<char[]>(grown);
+            std::memcpy(larger.get(), m_data.get(), m_size);
+            m_data = std::move(larger);
+            m_capacity = grown;
+        }
+        const std::int64_t n =
+            platform::ReadSome(file.get(), m_data.get() + m_size, m_capacity - m_size);
+        if (n < 0) {
+            m_size = 0;
+            return TReadOutcome::Unreadable;
+        }
+        if (n == 0)
+            break;
+        m_size += static_cast<std::size_t>(n);
+    }
+    if (m_size > maxSize) {
+        m_size = 0;
+        return TReadOutcome::TooLarge;
+    }
+    return TReadOutcome::Read;
 }
 
 std::string ReadFileText(const std::string& fileName)

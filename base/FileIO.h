@@ -4,6 +4,7 @@
 // system (on Linux, any bytes); the system's own calls are made in Platform*.cpp only.
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace syn {
 
@@ -36,6 +38,66 @@ struct FileBytes
 FileBytes ReadWholeFile(const std::string& fileName);
 // The same, as a string.
 std::string ReadFileText(const std::string& fileName);
+
+// --- Reading a tree of files, for a search over a folder ---
+
+// What a name in a folder is, links followed to what they name.
+enum class TFileKind : std::uint8_t
+{
+    Regular,
+    Folder,
+    Other,  // a pipe, a device, a socket: nothing with an end to read to
+    Broken, // cannot be looked at: a link to nothing, a loop of links, no right to look
+};
+
+struct TFolderEntry
+{
+    std::string Name;
+    TFileKind Kind = TFileKind::Broken;
+};
+
+// A folder's identity, so that a walk that follows links enters each folder once.
+struct TFolderId
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    friend auto operator<=>(const TFolderId&, const TFolderId&) = default;
+};
+
+// Whether `path` names a folder (links followed).
+bool IsFolder(const std::string& path);
+
+// Replaces `entries` with the names in the folder (no "." or ".."), sorted byte by byte, and
+// sets `id` to the folder's identity. False, with `entries` empty, when the folder cannot be
+// read.
+bool ReadFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id);
+
+enum class TReadOutcome : std::uint8_t
+{
+    Read,
+    NotRegular, // a folder, a pipe, a device, a socket
+    TooLarge,   // more bytes than the limit
+    Unreadable, // missing, no right to read it, a read error
+};
+
+// Reads whole files one after another into one buffer that is kept between reads, so that a
+// search over thousands of files does not allocate and fault in new pages for each. Never
+// throws for what a file is or holds; only running out of memory throws.
+class TFileReader
+{
+public:
+    // A regular file of at most maxSize bytes; a pipe or a device is never waited on.
+    TReadOutcome Read(const std::string& fileName, std::size_t maxSize);
+    // The bytes of the last file read: valid until the next Read.
+    std::string_view Bytes() const { return {m_data.get(), m_size}; }
+
+private:
+    void reserve(std::size_t capacity);
+
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+    std::size_t m_size = 0;
+};
 
 // Gathers bytes into large writes. Throws ESynError "Stream write error" when a write fails.
 class FileWriter

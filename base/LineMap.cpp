@@ -88,21 +88,21 @@ TByteColumn TLineMap::ByteAtCell(TCellColumn cell, TLinePlace from) const
     return TByteColumn(static_cast<int>(m_line.size()) + 1 + std::max(0, cell.Value - at.Cell));
 }
 
-TCharColumn TLineMap::CharOf(TByteColumn byte) const
+TCharColumn TLineMap::CharOf(TByteColumn byte, TLinePlace from) const
 {
     if (m_codec.SingleByte())
         return TCharColumn(byte.Value);
     const std::size_t offset = static_cast<std::size_t>(std::max(0, byte.Value - 1));
-    const TLinePlace at = PlaceAtByte(offset);
+    const TLinePlace at = PlaceAtByte(offset, offset < from.Byte ? TLinePlace{} : from);
     const int beyond = offset > m_line.size() ? static_cast<int>(offset - m_line.size()) : 0;
     return TCharColumn(at.Char + beyond);
 }
 
-TByteColumn TLineMap::ByteOfChar(TCharColumn ch) const
+TByteColumn TLineMap::ByteOfChar(TCharColumn ch, TLinePlace from) const
 {
     if (m_codec.SingleByte())
         return TByteColumn(ch.Value);
-    TLinePlace at;
+    TLinePlace at = from.Char <= ch.Value && from.Byte <= m_line.size() ? from : TLinePlace{};
     while (at.Byte < m_line.size() && at.Char < ch.Value)
         Step(at);
     return TByteColumn(static_cast<int>(at.Byte) + 1 + std::max(0, ch.Value - at.Char));

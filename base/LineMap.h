@@ -61,8 +61,12 @@ public:
     // The byte column of the character that covers `cell`, walked from `from` when it stands
     // at or before the cell.
     TByteColumn ByteAtCell(TCellColumn cell, TLinePlace from = {}) const;
-    TCharColumn CharOf(TByteColumn byte) const;
-    TByteColumn ByteOfChar(TCharColumn ch) const;
+    // The character column of byte column `byte` (a column inside a character counts as that
+    // character), walked from `from` when it stands at or before the column.
+    TCharColumn CharOf(TByteColumn byte, TLinePlace from = {}) const;
+    // The byte column where character column `ch` starts, walked from `from` when it stands at
+    // or before that character.
+    TByteColumn ByteOfChar(TCharColumn ch, TLinePlace from = {}) const;
     // The cell just after the line's last character.
     TCellColumn EndCell() const;
     // The byte column of the next and of the previous character boundary.

@@ -63,9 +63,23 @@ struct FileIdentity
 
 // --- Reading and writing an open file
 
+// Why a file did not open for reading.
+enum class OpenFailure
+{
+    None,
+    NotRegular, // a folder, a device, a pipe, a socket: nothing with an end to read to
+    Unreadable, // missing, no right to read it, a link to nothing, a name the system cannot take
+};
+
 // A regular file opened for reading, with its size; an invalid File for a missing file, one the
-// user may not read, or anything but a regular file (a folder, a device, a pipe, a socket).
-File OpenForReading(const std::string& name, std::uint64_t& size);
+// user may not read, or anything but a regular file (a folder, a device, a pipe, a socket), and
+// `failure` says which. A pipe is never waited on.
+File OpenForReading(const std::string& name, std::uint64_t& size, OpenFailure& failure);
+inline File OpenForReading(const std::string& name, std::uint64_t& size)
+{
+    OpenFailure failure = OpenFailure::None;
+    return OpenForReading(name, size, failure);
+}
 // Reads at most `size` bytes at the file's position: the count read, 0 at the end, -1 on error.
 std::int64_t ReadSome(NativeFile file, char* data, std::size_t size);
 // Writes every byte at the file's position; false on an error.
@@ -135,6 +149,14 @@ std::size_t NameStart(std::string_view path);
 // The separator put between a folder and a name.
 char Separator();
 bool CreateFolders(const std::string& folder);
+
+// What `path` names, links followed.
+TFileKind KindOf(const std::string& path);
+// Appends the names in a folder (not "." or "..") in the system's order, each with what it names,
+// links followed, and sets `id` to the identity of the folder listed (links followed to it), so
+// that a walk that follows links enters each folder once. False when the folder cannot be read.
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id);
+
 // --- Command-line tools
 
 // The program's name and arguments in UTF-8; on Windows also sets a console window to show UTF-8.

@@ -1,11 +1,12 @@
-// POSIX file calls for the file layer: descriptors, stat, rename, and the folder fsync that makes
-// a rename durable. Names are bytes here, passed on as they are.
+// POSIX file calls for the file layer: descriptors, stat, rename, the folder fsync that makes a
+// rename durable, and folder listings. Names are bytes here, passed on as they are.
 #include "Platform.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +37,15 @@ FileIdentity identityOf(const struct stat& st)
             static_cast<std::uint32_t>(st.st_mode & 07777)};
 }
 
+TFileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return TFileKind::Regular;
+    if (S_ISDIR(mode))
+        return TFileKind::Folder;
+    return TFileKind::Other;
+}
+
 } // namespace
 
 bool CloseFile(NativeFile file) noexcept
@@ -43,17 +53,27 @@ bool CloseFile(NativeFile file) noexcept
     return ::close(fd(file)) == 0;
 }
 
-File OpenForReading(const std::string& name, std::uint64_t& size)
+File OpenForReading(const std::string& name, std::uint64_t& size, OpenFailure& failure)
 {
     // O_NONBLOCK: a pipe opens at once instead of waiting for a writer, and is then refused.
     File file(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!file.valid())
+    if (!file.valid()) {
+        // A socket cannot be opened at all.
+        failure = errno == ENXIO ? OpenFailure::NotRegular : OpenFailure::Unreadable;
         return file;
+    }
     struct stat st
     {
     };
-    if (::fstat(fd(file.get()), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd(file.get()), &st) != 0) {
+        failure = OpenFailure::Unreadable;
         return File();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        failure = OpenFailure::NotRegular;
+        return File();
+    }
+    failure = OpenFailure::None;
     size = static_cast<std::uint64_t>(st.st_size);
     return file;
 }
@@ -247,6 +267,70 @@ bool CreateFolders(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return !error && std::filesystem::is_directory(folder, error);
+}
+
+TFileKind KindOf(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(path.c_str(), &st) == 0 ? kindOf(st.st_mode) : TFileKind::Broken;
+}
+
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id)
+{
+    // The identity comes from the descriptor that is listed, so it is that folder's, even if the
+    // name is given to another one meanwhile.
+    const int folderFd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (folderFd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    if (::fstat(folderFd, &st) != 0) {
+        ::close(folderFd);
+        return false;
+    }
+    id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    DIR* folder = ::fdopendir(folderFd); // owns the descriptor from here on
+    if (folder == nullptr) {
+        ::close(folderFd);
+        return false;
+    }
+    bool ok = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (entry == nullptr) {
+            ok = errno == 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        TFileKind kind = TFileKind::Broken;
+        switch (entry->d_type) {
+        case DT_REG:
+            kind = TFileKind::Regular;
+            break;
+        case DT_DIR:
+            kind = TFileKind::Folder;
+            break;
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            kind = TFileKind::Other;
+            break;
+        default: // a link, or a file system that does not say: ask, following links
+            if (::fstatat(::dirfd(folder), entry->d_name, &st, 0) == 0)
+                kind = kindOf(st.st_mode);
+            break;
+        }
+        entries.push_back({std::string(name), kind});
+    }
+    ::closedir(folder);
+    return ok;
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

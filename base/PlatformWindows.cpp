@@ -1,6 +1,6 @@
-// Windows file calls for the file layer: handles, wide names, ReplaceFileW. The UTF-8 names of the
-// rest of the program become UTF-16 here and nowhere else, so a script in a folder named in any
-// language opens, whatever the system's ANSI code page.
+// Windows file calls for the file layer: handles, wide names, ReplaceFileW, folder listings. The
+// UTF-8 names of the rest of the program become UTF-16 here and nowhere else, so a script in a
+// folder named in any language opens, whatever the system's ANSI code page.
 #include "Platform.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -105,6 +105,63 @@ bool sizeOf(HANDLE handle, std::uint64_t& size)
     return true;
 }
 
+// What an open handle is: a file on a disk, a folder, or something else (a console or another
+// device, a pipe).
+TFileKind kindOf(HANDLE handle)
+{
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return TFileKind::Other;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info))
+        return TFileKind::Broken;
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return TFileKind::Other;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TFileKind::Folder
+                                                                   : TFileKind::Regular;
+}
+
+// Opens what a name names only to look at it, following symbolic links and junctions; a folder
+// opens too. A link to nothing, or a loop of links, does not open.
+File openToLookAt(const std::wstring& wide)
+{
+    return adopt(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+TFileKind kindOfName(const std::wstring& wide)
+{
+    const File file = openToLookAt(wide);
+    return file.valid() ? kindOf(handleOf(file.get())) : TFileKind::Broken;
+}
+
+// A name in a folder: "C:" and a folder that ends in a separator take it as it is.
+std::wstring inFolder(const std::wstring& folder, std::wstring_view name)
+{
+    std::wstring path = folder;
+    const bool drive = path.size() == 2 && path[1] == L':';
+    if (!path.empty() && !drive && path.back() != L'\\' && path.back() != L'/')
+        path += L'\\';
+    path += name;
+    return path;
+}
+
+// A name as UTF-8, or false when it holds UTF-16 that is not text (a lone surrogate), which no
+// UTF-8 name can reach again.
+bool narrowExactly(std::wstring_view wide, std::string& utf8)
+{
+    utf8.clear();
+    if (wide.empty() || wide.size() > INT_MAX)
+        return wide.empty();
+    const int size = static_cast<int>(wide.size());
+    const int count = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size,
+                                            nullptr, 0, nullptr, nullptr);
+    if (count <= 0)
+        return false;
+    utf8.resize(static_cast<std::size_t>(count));
+    return ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), size, utf8.data(),
+                                 count, nullptr, nullptr) == count;
+}
+
 UINT g_consoleCodePage = 0;
 
 void restoreConsoleCodePage()
@@ -140,15 +197,38 @@ bool CloseFile(NativeFile file) noexcept
     return ::CloseHandle(handleOf(file));
 }
 
-File OpenForReading(const std::string& name, std::uint64_t& size)
+File OpenForReading(const std::string& name, std::uint64_t& size, OpenFailure& failure)
 {
     // Others may go on reading, writing or renaming the file while it is read, as on POSIX.
     File file =
         adopt(openFile(name, GENERIC_READ, kShareAll, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.valid() || !isRegular(handleOf(file.get()), info) ||
-        !sizeOf(handleOf(file.get()), size))
+    if (!file.valid()) {
+        // A folder does not open as a file: its attributes tell it from a missing file.
+        std::wstring wide;
+        const DWORD attributes =
+            widen(name, wide) ? ::GetFileAttributesW(wide.c_str()) : INVALID_FILE_ATTRIBUTES;
+        failure =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                ? OpenFailure::NotRegular
+                : OpenFailure::Unreadable;
+        return file;
+    }
+    switch (kindOf(handleOf(file.get()))) {
+    case TFileKind::Regular:
+        break;
+    case TFileKind::Folder:
+    case TFileKind::Other:
+        failure = OpenFailure::NotRegular;
         return File();
+    case TFileKind::Broken:
+        failure = OpenFailure::Unreadable;
+        return File();
+    }
+    if (!sizeOf(handleOf(file.get()), size)) {
+        failure = OpenFailure::Unreadable;
+        return File();
+    }
+    failure = OpenFailure::None;
     return file;
 }
 
@@ -358,6 +438,60 @@ bool CreateFolders(const std::string& folder)
     std::error_code error;
     std::filesystem::create_directories(path, error);
     return !error && std::filesystem::is_directory(path, error);
+}
+
+TFileKind KindOf(const std::string& path)
+{
+    std::wstring wide;
+    return widen(path, wide) && !wide.empty() ? kindOfName(wide) : TFileKind::Broken;
+}
+
+bool ListFolder(const std::string& path, std::vector<TFolderEntry>& entries, TFolderId& id)
+{
+    std::wstring wide;
+    if (!widen(path, wide) || wide.empty())
+        return false;
+    // The identity is the folder's own, links and junctions followed: a junction back up the
+    // tree leads to a folder already walked, which the walk then leaves.
+    {
+        const File folder = openToLookAt(wide);
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!folder.valid() || !::GetFileInformationByHandle(handleOf(folder.get()), &info) ||
+            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+            return false;
+        const FileIdentity identity = identityOf(info);
+        id = {identity.volume, identity.index};
+    }
+    WIN32_FIND_DATAW found{};
+    const HANDLE search =
+        ::FindFirstFileExW(inFolder(wide, L"*").c_str(), FindExInfoBasic, &found,
+                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) // the root of an empty drive has no "." to find
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..")
+            continue;
+        TFolderEntry entry;
+        const DWORD attributes = found.dwFileAttributes;
+        if (!narrowExactly(name, entry.Name)) {
+            entry.Name = narrow(name); // shown with replacement characters, and never opened
+            entry.Kind = TFileKind::Broken;
+        } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            // A symbolic link, a junction, or a file some service stands in for: what it leads
+            // to decides.
+            entry.Kind = kindOfName(inFolder(wide, name));
+        } else if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+            entry.Kind = TFileKind::Other;
+        } else {
+            entry.Kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TFileKind::Folder
+                                                                      : TFileKind::Regular;
+        }
+        entries.push_back(std::move(entry));
+    } while (::FindNextFileW(search, &found));
+    const bool complete = ::GetLastError() == ERROR_NO_MORE_FILES;
+    ::FindClose(search);
+    return complete;
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv)

@@ -10,6 +10,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace syn {
 namespace {
 
@@ -69,7 +73,9 @@ TDecodedChar invalidByte(unsigned char byte)
     return {byte, 1, 3, false, true};
 }
 
-TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
+} // namespace
+
+TDecodedChar DecodeUtf8CodePoint(std::string_view text, std::size_t pos)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + pos;
     const std::size_t available = text.size() - pos;
@@ -101,6 +107,18 @@ TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
     if ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
         (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return invalidByte(lead);
+    return {cp, length, 1, true, false};
+}
+
+namespace {
+
+TDecodedChar decodeUtf8(std::string_view text, std::size_t pos)
+{
+    const TDecodedChar ch = DecodeUtf8CodePoint(text, pos);
+    if (!ch.Valid || ch.CodePoint < 0x80)
+        return ch;
+    const char32_t cp = ch.CodePoint;
+    const int length = ch.Length;
     switch (unicode::WidthClass(cp)) {
     case unicode::TCharWidth::Wide:
         return {cp, length, 2, true, false};
@@ -216,7 +234,19 @@ TUtf8Kind ClassifyUtf8(std::string_view bytes)
     bool multiByte = false;
     std::size_t pos = 0;
     while (pos < size) {
-        // Eight ASCII bytes at a time: most of a script is ASCII.
+        // Most of a script is ASCII: sixty-four bytes at a time where the CPU allows, else eight.
+#if defined(__SSE2__)
+        if (pos + 64 <= size) {
+            const auto* block = reinterpret_cast<const __m128i*>(p + pos);
+            const __m128i any =
+                _mm_or_si128(_mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+                             _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                pos += 64;
+                continue;
+            }
+        }
+#endif
         if (pos + 8 <= size) {
             std::uint64_t word = 0;
             std::memcpy(&word, p + pos, 8);
@@ -256,6 +286,14 @@ void TEncodingGuess::AddLine(std::string_view line)
         m_invalid = true;
         break;
     }
+}
+
+TTextEncoding TEncodingGuess::OfText(std::string_view text)
+{
+    if (text.starts_with(kUtf8ByteOrderMark))
+        return TTextEncoding::Utf8;
+    return ClassifyUtf8(text) == TUtf8Kind::MultiByte ? TTextEncoding::Utf8
+                                                      : TTextEncoding::Windows1252;
 }
 
 TTextEncoding TEncodingGuess::Result() const

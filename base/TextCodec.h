@@ -60,6 +60,10 @@ private:
 // The UTF-8 bytes of a code point, for output that is UTF-8 whatever the text's encoding (a web
 // page).
 void AppendUtf8(char32_t codePoint, std::string& out);
+// The UTF-8 character that starts at text[pos] (pos inside the text), read as the UTF-8 codec
+// reads it but without working out its display cells: Cells is 1, and Marker is set only for a
+// byte that is no character. For scans that need the code points alone (search folding case).
+TDecodedChar DecodeUtf8CodePoint(std::string_view text, std::size_t pos);
 
 // The text a marker shows: "xE9" for a byte that is no character, a short name for the
 // well-known characters that draw nothing ("BOM", "ZWSP"), the code point in hex for the others.
@@ -83,6 +87,10 @@ class TEncodingGuess
 public:
     void AddLine(std::string_view line);
     TTextEncoding Result() const;
+
+    // The same choice for a whole text at once: its lines end at LF, CR or CR LF, which no
+    // multi-byte character holds, so the text reads as UTF-8 exactly when each line does.
+    static TTextEncoding OfText(std::string_view text);
 
 private:
     bool m_first = true;

@@ -1,6 +1,7 @@
 // The editor's costs: a keystroke (typing a character, pressing Enter) in the middle of a
 // 1,000,000-line script against a 100-line one, highlighter rescan included; a search through the
-// whole 1,000,000-line script for a word it does not hold, in either encoding; and Replace All of
+// whole 1,000,000-line script for a word it does not hold, in either encoding, also for a word
+// whose letters fold by Unicode; and Replace All of
 // about 1,000,000 occurrences in a 50 MB script followed by its Undo.
 #include "JassGenerator.h"
 #include "SynEdit.h"
@@ -64,19 +65,45 @@ void BM_PressEnter(benchmark::State& state)
 BENCHMARK(BM_PressEnter)->Arg(100)->Arg(1'000'000);
 
 // Find from the first line to the last, matching no case and finding nothing: every line is
-// searched. 0: the script as it opens (Windows-1252), 1: the same bytes shown as UTF-8.
+// searched. 0: the script as it opens (Windows-1252), 1: the same bytes shown as UTF-8, 2: the
+// same UTF-8 text searched for a Cyrillic word (its letters fold, the lines hold ASCII only), 3: a
+// UTF-8 script whose every line ends in a Cyrillic comment, searched for that Cyrillic word (each
+// line is folded character by character).
 void BM_FindThroughScript(benchmark::State& state)
 {
-    Fixture& f = fixtureOfLines(1'000'000);
-    f.editor.SetEncoding(state.range(0) == 0 ? syn::TTextEncoding::Windows1252
-                                             : syn::TTextEncoding::Utf8);
-    for (auto _ : state) {
-        f.editor.SetCaretXY({1, 1});
-        benchmark::DoNotOptimize(f.editor.SearchReplace("zeppelin", {}, 0));
+    const int variant = static_cast<int>(state.range(0));
+    static Fixture commented;
+    Fixture* f = &fixtureOfLines(1'000'000);
+    if (variant == 3) {
+        if (commented.editor.Lines().Count() == 0) {
+            std::string text = GenerateJassLines(1'000'000, 1);
+            std::string withComments;
+            withComments.reserve(text.size() * 2);
+            std::size_t start = 0;
+            for (std::size_t end; (end = text.find('\n', start)) != std::string::npos;
+                 start = end + 1) {
+                withComments.append(text, start, end - start);
+                withComments += " // \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n";
+            }
+            commented.editor.SetHighlighter(&commented.jass);
+            commented.editor.SetText(withComments);
+        }
+        f = &commented;
     }
-    f.editor.SetEncoding(syn::TTextEncoding::Windows1252);
+    f->editor.SetEncoding(variant == 0 ? syn::TTextEncoding::Windows1252
+                                       : syn::TTextEncoding::Utf8);
+    // ЦЕППЕЛИН: no line holds it.
+    const std::string_view search =
+        variant < 2 ? std::string_view("zeppelin")
+                    : std::string_view("\xD0\xA6\xD0\x95\xD0\x9F\xD0\x9F\xD0\x95\xD0\x9B"
+                                       "\xD0\x98\xD0\x9D");
+    for (auto _ : state) {
+        f->editor.SetCaretXY({1, 1});
+        benchmark::DoNotOptimize(f->editor.SearchReplace(search, {}, 0));
+    }
+    f->editor.SetEncoding(syn::TTextEncoding::Windows1252);
 }
-BENCHMARK(BM_FindThroughScript)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindThroughScript)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // Replace All over a 50 MB script, then Undo of that one step. The search text is chosen to
 // occur about a million times in the generated script; the counter says how often exactly.

@@ -95,9 +95,15 @@ void CompletionEngine::Open(std::string_view word)
         m_window->ShowList();
 }
 
+std::size_t CompletionEngine::namesFrom() const
+{
+    // The extras are the language layer's names: they also match by subsequence.
+    return m_extras ? static_cast<std::size_t>(m_padding.second) : CompletionList::kNoNames;
+}
+
 void CompletionEngine::refilter()
 {
-    m_list.Filter(items().Lines(), m_currentWord, m_options);
+    m_list.Filter(items().Lines(), m_currentWord, m_options, namesFrom());
 }
 
 void CompletionEngine::listChanged()
@@ -163,7 +169,8 @@ void CompletionEngine::KeyPress(char ch)
         break;
     case ListCharAction::Append:
         m_currentWord.push_back(ch);
-        refilter();
+        // A longer word: only what the list shows can still match.
+        m_list.Narrow(items().Lines(), m_currentWord, m_options, namesFrom());
         listChanged();
         if (m_editor != nullptr)
             m_editor->ExecuteCommand(ecChar, ch);

@@ -75,7 +75,9 @@ public:
     const WordList& InsertList() const { return m_insertList; }
     const CompletionList& List() const { return m_list; }
     // Entries asked for at each opening and offered after the word lists' (the names the script
-    // declares); none when no provider is set or it gives none.
+    // and the API scripts declare); none when no provider is set or it gives none. Besides the
+    // word lists' prefix matching they match by subsequence, after every prefix match, best
+    // first.
     void SetExtraEntries(std::function<std::vector<CompletionExtra>()> provider)
     {
         m_extraProvider = std::move(provider);
@@ -115,6 +117,8 @@ private:
     void onEditorKeyDown(std::uint16_t& key, TShiftState shift);
     void onEditorKeyPress(char& ch);
     void refilter();
+    // Where the names start in the items: they also match by subsequence.
+    std::size_t namesFrom() const;
     void listChanged();
     bool windowVisible() const;
 

@@ -5,6 +5,8 @@
 #include "CompletionMatch.h"
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 
 namespace syn {
 
@@ -25,17 +27,54 @@ bool matchesLowered(std::string_view matchText, std::string_view word)
 } // namespace
 
 void CompletionList::Filter(const std::vector<std::string>& items, std::string_view word,
-                            MatchOptions options)
+                            MatchOptions options, std::size_t namesFrom)
+{
+    refill(items, std::views::iota(0, static_cast<int>(items.size())), word, options, namesFrom);
+}
+
+void CompletionList::Narrow(const std::vector<std::string>& items, std::string_view word,
+                            MatchOptions options, std::size_t namesFrom)
+{
+    m_candidates.clear();
+    for (const int line : m_lineNumbers) {
+        if (line >= 0 && static_cast<std::size_t>(line) < items.size())
+            m_candidates.push_back(line);
+    }
+    std::sort(m_candidates.begin(), m_candidates.end());
+    refill(items, m_candidates, word, options, namesFrom);
+}
+
+template <class Lines>
+void CompletionList::refill(const std::vector<std::string>& items, const Lines& lines,
+                            std::string_view word, MatchOptions options, std::size_t namesFrom)
 {
     m_lineNumbers.clear();
-    const int count = static_cast<int>(items.size());
-    for (int i = 0; i < count; ++i) {
+    m_found.clear();
+    const bool names = !word.empty() && namesFrom < items.size();
+    for (const int i : lines) {
         const std::string_view text =
             MatchText(items[static_cast<std::size_t>(i)], options.usePrettyText);
         const bool match =
             options.caseSensitive ? MatchesWord(text, word) : matchesLowered(text, word);
-        if (match)
+        if (match) {
             m_lineNumbers.push_back(i);
+        } else if (names && static_cast<std::size_t>(i) >= namesFrom) {
+            const std::string_view name = EntryName(text);
+            if (const std::optional<int> score = SubsequenceScore(name, word))
+                m_found.push_back({*score, static_cast<int>(name.size()), i});
+        }
+    }
+    if (!m_found.empty()) {
+        // Best first; among equals the shorter name, then the earlier line.
+        std::sort(m_found.begin(), m_found.end(), [](const Found& a, const Found& b) {
+            if (a.score != b.score)
+                return a.score > b.score;
+            if (a.length != b.length)
+                return a.length < b.length;
+            return a.line < b.line;
+        });
+        for (const Found& found : m_found)
+            m_lineNumbers.push_back(found.line);
     }
     if (!m_lineNumbers.empty())
         m_selection = 0;

@@ -23,11 +23,22 @@ class CompletionList
 public:
     static constexpr int kPage = completion::kNbLinesInWindow;
 
-    // Refills the shown list with every entry of `items` that matches `word`, in file order,
-    // each with its line number; then selects the first and shows from the top. An empty result
-    // keeps the old selection index.
+    // The entries from this index on are names (the script's and the API scripts'), which also
+    // match by subsequence.
+    static constexpr std::size_t kNoNames = static_cast<std::size_t>(-1);
+
+    // Refills the shown list with every entry of `items` whose match text begins with `word`, in
+    // file order, each with its line number; then, when `word` is not empty, with the names from
+    // index `namesFrom` on that hold it as a subsequence instead (`cua` in CreateUnitAtLoc), best
+    // first (SubsequenceScore; a shorter name, then file order, among equals). Selects the first
+    // and shows from the top. An empty result keeps the old selection index.
     void Filter(const std::vector<std::string>& items, std::string_view word,
-                MatchOptions options = {});
+                MatchOptions options = {}, std::size_t namesFrom = kNoNames);
+    // Filters the same items again for a word that grew at its end since the last Filter or
+    // Narrow: an entry that matches it matched the shorter word, so only the shown entries are
+    // looked at. The result is Filter's.
+    void Narrow(const std::vector<std::string>& items, std::string_view word,
+                MatchOptions options = {}, std::size_t namesFrom = kNoNames);
 
     int Count() const { return static_cast<int>(m_lineNumbers.size()); }
     bool Empty() const { return m_lineNumbers.empty(); }
@@ -62,7 +73,20 @@ public:
     bool Wheel(int notches, int step);
 
 private:
+    struct Found
+    {
+        int score;
+        int length;
+        int line;
+    };
+    // Refills the list from the entries `lines` names, in ascending order.
+    template <class Lines>
+    void refill(const std::vector<std::string>& items, const Lines& lines, std::string_view word,
+                MatchOptions options, std::size_t namesFrom);
+
     std::vector<int> m_lineNumbers;
+    std::vector<int> m_candidates;
+    std::vector<Found> m_found; // the subsequence matches while they are ranked
     int m_selection = 0;
     int m_topRow = 0;
 };

@@ -1,6 +1,8 @@
 // The formatted-text routine of the completion list, without a canvas.
 #include "FormattedText.h"
 
+#include <algorithm>
+
 namespace syn {
 
 namespace {
@@ -86,6 +88,54 @@ std::vector<FormattedRun> LayoutFormattedText(std::string_view entry, const Text
         ++i;
     }
     return runs;
+}
+
+bool FormattedTextIsCut(std::string_view entry, const std::vector<FormattedRun>& runs,
+                        int areaWidth)
+{
+    for (const FormattedRun& run : runs) {
+        if (run.right > areaWidth)
+            return true;
+    }
+    // Every byte of the first column that is no code must lie in a run.
+    const std::size_t tab = entry.find('\t');
+    if (tab == std::string_view::npos)
+        return false;
+    std::size_t drawn = 0;
+    for (const FormattedRun& run : runs) {
+        if (run.begin < tab)
+            drawn += std::min(run.end, tab) - run.begin;
+    }
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < tab; ++i) {
+        if (entry[i] == kCodeByte)
+            ++i;
+        else
+            ++shown;
+    }
+    return drawn < shown;
+}
+
+EntryColumns SplitEntry(std::string_view entry)
+{
+    EntryColumns columns;
+    const bool hasTab = entry.find('\t') != std::string_view::npos;
+    int column = hasTab ? 0 : 1;
+    for (std::size_t i = 0; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (c == kCodeByte) {
+            ++i;
+            continue;
+        }
+        if (c == '\t') {
+            ++column;
+            if (column > 2 && !columns.rest.empty() && columns.rest.back() != ' ')
+                columns.rest += ' ';
+            continue;
+        }
+        (column == 0 ? columns.first : column == 1 ? columns.name : columns.rest) += c;
+    }
+    return columns;
 }
 
 } // namespace syn

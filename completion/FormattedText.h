@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,5 +33,21 @@ using TextWidthFn = std::function<int(std::string_view bytes, TFontStyles style)
 std::vector<FormattedRun>
 LayoutFormattedText(std::string_view entry, const TextWidthFn& width,
                     std::string_view biggestWord = completion::kBiggestWord);
+
+// Whether the row drawn from `runs` (LayoutFormattedText of `entry`) does not show all of the
+// entry: a byte of its first column was clipped at the biggest word's width, or a run passes the
+// right edge of a list `areaWidth` pixels wide.
+bool FormattedTextIsCut(std::string_view entry, const std::vector<FormattedRun>& runs,
+                        int areaWidth);
+
+// The entry's columns without their TABs and codes: the first column, the name (the second),
+// and the rest joined by blanks. An entry without a TAB is all name.
+struct EntryColumns
+{
+    std::string first;
+    std::string name;
+    std::string rest;
+};
+EntryColumns SplitEntry(std::string_view entry);
 
 } // namespace syn

@@ -180,6 +180,38 @@ std::vector<Declaration> LanguageWords()
     return words;
 }
 
+std::vector<Declaration> BlockTemplates()
+{
+    // The description is set in italics by the list's formatting codes, after a blank.
+    struct Template
+    {
+        const char* name;
+        const char* description;
+        const char* insert;
+    };
+    static constexpr Template kTemplates[] = {
+        {"call", "name(arguments)", "call name()"},
+        {"constant", "integer NAME = value", "constant integer NAME = 0"},
+        {"elseif", "condition then", "elseif condition then"},
+        {"exitwhen", "condition", "exitwhen condition"},
+        {"function", "name takes nothing returns nothing ... endfunction",
+         "function name takes nothing returns nothing"},
+        {"globals", "... endglobals", "globals"},
+        {"if", "condition then ... endif", "if condition then"},
+        {"local", "integer name = value", "local integer name = 0"},
+        {"loop", "exitwhen condition ... endloop", "loop"},
+        {"native", "name takes nothing returns nothing",
+         "native name takes nothing returns nothing"},
+        {"set", "name = value", "set name = value"},
+        {"type", "name extends handle", "type name extends handle"},
+    };
+    std::vector<Declaration> templates;
+    for (const Template& t : kTemplates)
+        templates.push_back(
+            {"block", t.name, std::string(" \x03I") + t.description + "\x03i", t.insert});
+    return templates;
+}
+
 void SortAndDeduplicate(std::vector<Declaration>& declarations)
 {
     std::stable_sort(declarations.begin(), declarations.end(),
@@ -206,6 +238,9 @@ WordLists BuildWordLists(const std::vector<ApiScript>& scripts)
     if (declarations.empty())
         throw syn::ESynError(std::string(kNoDeclarations));
     std::vector<Declaration> all = LanguageWords();
+    std::vector<Declaration> templates = BlockTemplates();
+    all.insert(all.end(), std::make_move_iterator(templates.begin()),
+               std::make_move_iterator(templates.end()));
     all.insert(all.end(), std::make_move_iterator(declarations.begin()),
                std::make_move_iterator(declarations.end()));
     SortAndDeduplicate(all);

@@ -40,6 +40,10 @@ std::vector<Declaration> ReadDeclarations(const std::vector<ApiScript>& scripts)
 // The JASS keywords and built-in types, from the language layer's lexicon.
 std::vector<Declaration> LanguageWords();
 
+// The block templates the shipped default lists offer beside the keywords (kind "block": `if`
+// inserts "if condition then", `loop` inserts "loop", …), entry for entry as they stand there.
+std::vector<Declaration> BlockTemplates();
+
 // Sorts by name (ASCII letters without regard to case, the earlier first among equals) and drops
 // declarations whose item and insert lines repeat an earlier one.
 void SortAndDeduplicate(std::vector<Declaration>& declarations);
@@ -54,7 +58,8 @@ struct WordLists
     std::size_t entries = 0;
 };
 
-// The two lists for the scripts' declarations and the language's words, sorted. Throws ESynError
+// The two lists for the scripts' declarations, the language's words and the block templates,
+// sorted (a template after the keyword of its name). Throws ESynError
 // kNoDeclarations when the scripts declare nothing, so that a wrong file cannot replace good lists
 // with the keywords alone.
 WordLists BuildWordLists(const std::vector<ApiScript>& scripts);

@@ -44,12 +44,14 @@ TBufferCoord TSynEdit::Impl::clampCaret(TBufferCoord pos) const
     pos.Line = std::clamp(pos.Line, 1, lastLine());
     const TLineMap map = lineMap(pos.Line);
     const int len = lineLength(pos.Line);
-    // Beyond the end of a line the caret may go up to the MaxLeftChar-th cell; within the text
-    // it always may, and it stands only on character boundaries.
+    // Beyond the end of a line the caret may go up to the MaxLeftChar-th character (there each
+    // column is one character and one byte; tabs before it do not count their cells). Within
+    // the text and just after it the caret always may stand, on character boundaries, so the
+    // end of a longer line stays reachable.
     if (pos.Char > len + 1) {
         int maxX = len + 1;
         if (m_options & eoScrollPastEol)
-            maxX += std::max(0, kMaxLeftChar - map.EndCell().Value);
+            maxX = std::max(maxX, map.ByteOfChar(TCharColumn(kMaxLeftChar)).Value);
         pos.Char = std::min(pos.Char, maxX);
         return pos;
     }
@@ -74,7 +76,7 @@ void TSynEdit::Impl::moveCaretTo(TBufferCoord pos, bool extend)
     const TBufferCoord before = m_caret;
     setCaret(pos);
     if (extend) {
-        if (!selAvail())
+        if (!selectionBegun())
             m_anchor = before;
         m_movingEnd = m_caret;
     } else {
@@ -326,7 +328,7 @@ void TSynEdit::MoveCaretAndSelection(TBufferCoord from, TBufferCoord to, bool ex
     auto sc = m_impl->scope();
     auto& d = *m_impl;
     if (extend) {
-        if (!d.selAvail())
+        if (!d.selectionBegun())
             d.m_anchor = d.clampCaret(from);
         d.setCaret(to);
         d.m_movingEnd = d.m_caret;
@@ -367,12 +369,12 @@ bool TSynEdit::LayoutResume(int line, int cell, TSynScanState& state, TLinePlace
 
 int TSynEdit::CharacterColumn(int line, int byteColumn) const
 {
-    return m_impl->lineMap(line).CharOf(TByteColumn(byteColumn)).Value;
+    return m_impl->charColumn(line, TByteColumn(byteColumn)).Value;
 }
 
 int TSynEdit::ByteColumnOfCharacter(int line, int characterColumn) const
 {
-    return m_impl->lineMap(line).ByteOfChar(TCharColumn(characterColumn)).Value;
+    return m_impl->byteOfChar(line, TCharColumn(characterColumn)).Value;
 }
 
 int TSynEdit::TopLine() const

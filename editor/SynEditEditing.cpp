@@ -267,15 +267,17 @@ void TSynEdit::Impl::insertLine()
 // ---------------------------------------------------------------------------------------------
 // Deleting
 
-int TSynEdit::Impl::smartTabDeleteTarget(int line, int caretX) const
+TCharColumn TSynEdit::Impl::smartTabDeleteTarget(int line, TCharColumn caret) const
 {
-    const int indent = caretX - 1;
+    // Indentation counts characters: the leading blanks (each a character of one byte in every
+    // encoding), and beyond a line's end the columns up to the caret.
+    const int indent = caret.Value - 1;
     // An empty line above is indented 0, so it ends the search at column 1.
     for (int above = line - 1; above >= 1; --above) {
         if (const int lead = leadingBlanks(lineText(above)); lead < indent)
-            return lead + 1;
+            return TCharColumn(lead + 1);
     }
-    return 1;
+    return TCharColumn(1);
 }
 
 void TSynEdit::Impl::deleteLastChar()
@@ -287,7 +289,8 @@ void TSynEdit::Impl::deleteLastChar()
         return;
     }
     const TBufferCoord c = m_caret;
-    const std::string_view text = lineText(c.Line);
+    const TLineMap map = lineMap(c.Line);
+    const std::string_view text = map.Line();
     const int len = static_cast<int>(text.size());
     if (c.Char == 1) {
         if (c.Line > 1) {
@@ -297,16 +300,20 @@ void TSynEdit::Impl::deleteLastChar()
         }
     } else if ((m_options & eoSmartTabDelete) &&
                allBlank(text.substr(0, static_cast<std::size_t>(std::min(c.Char - 1, len))))) {
-        const int target = smartTabDeleteTarget(c.Line, c.Char);
+        // Only blanks before the caret: its own leading blanks, and beyond the end of a line of
+        // blanks (an empty one too) the columns up to it, which typing would fill with spaces.
+        const int target =
+            map.ByteOfChar(smartTabDeleteTarget(c.Line, map.CharOf(TByteColumn(c.Char)))).Value;
         if (target <= len)
             editText({target, c.Line}, {std::min(c.Char, len + 1), c.Line}, {},
                      TSynChangeReason::crDelete);
         setCaret({target, c.Line});
-    } else if (c.Char > len + 1) {
-        setCaret({c.Char - 1, c.Line}); // beyond the end there is nothing to delete
     } else {
-        const int previous = TLineMap(text, m_codec, kTabWidth).PrevChar(TByteColumn(c.Char)).Value;
-        editText({previous, c.Line}, c, {}, TSynChangeReason::crDelete);
+        // Beyond the end of a line with text the character before the caret is one of the gap's
+        // columns: nothing is stored there, so only the caret moves.
+        const int previous = map.PrevChar(TByteColumn(c.Char)).Value;
+        if (c.Char <= len + 1)
+            editText({previous, c.Line}, c, {}, TSynChangeReason::crDelete);
         setCaret({previous, c.Line});
     }
     collapseAtCaret();
@@ -408,22 +415,31 @@ void TSynEdit::Impl::tab()
 {
     if (m_readOnly)
         return;
-    // Tab stops and the words of the lines above are found by display cell, so tabs and wide
-    // characters in either line keep the alignment.
-    const int x = charToDisplay(m_caret.Line, m_caret.Char);
-    int n = kTabWidth - (x - 1) % kTabWidth;
+    // The caret's column, the lengths of the lines above and the distance to the next word all
+    // count characters, whatever cells a tab or a wide character covers; so do the tab stops,
+    // every fourth character column.
+    const TCharColumn x = charColumn(m_caret.Line, TByteColumn(m_caret.Char));
+    int n = kTabWidth - (x.Value - 1) % kTabWidth;
     if (m_options & eoSmartTabs) {
         for (int line = m_caret.Line - 1; line >= 1; --line) {
             const TLineMap map = lineMap(line);
-            if (map.EndCell().Value <= x)
-                continue; // the line does not reach the caret's cell
             const std::string_view above = map.Line();
-            auto i = static_cast<std::size_t>(map.ByteAtCell(TCellColumn(x)).Value - 1);
-            while (i < above.size() && !isBlankByte(above[i]))
-                ++i;
-            while (i < above.size() && isBlankByte(above[i]))
-                ++i;
-            n = map.CellOf(TByteColumn(static_cast<int>(i) + 1)).Value - x;
+            const int length = static_cast<int>(above.size());
+            TByteColumn i = byteOfChar(line, x);
+            if (i.Value > length)
+                continue; // fewer than x characters
+            // The non-blank characters from column x, then the blanks after them.
+            int count = 0;
+            while (i.Value <= length &&
+                   !isBlankByte(above[static_cast<std::size_t>(i.Value - 1)])) {
+                i = map.NextChar(i);
+                ++count;
+            }
+            while (i.Value <= length && isBlankByte(above[static_cast<std::size_t>(i.Value - 1)])) {
+                i = map.NextChar(i);
+                ++count;
+            }
+            n = count;
             break;
         }
     }
@@ -437,51 +453,52 @@ void TSynEdit::Impl::shiftTab()
 {
     if (m_readOnly)
         return;
+    // Columns count characters, as Tab's do; the tab stops are character columns 1, 5, 9, ...
     const TBufferCoord c = m_caret;
     const TLineMap own = lineMap(c.Line);
-    // Whether the character covering a cell of a line is a blank (beyond the end: yes).
-    auto blankCell = [](const TLineMap& map, int cell) {
-        const int byte = map.ByteAtCell(TCellColumn(cell)).Value;
-        return byte > static_cast<int>(map.Line().size()) ||
-               isBlankByte(map.Line()[static_cast<std::size_t>(byte - 1)]);
+    // Whether the character at a byte column of a line is a blank (beyond the end: yes).
+    auto blankAt = [](const TLineMap& map, TByteColumn at) {
+        return at.Value > static_cast<int>(map.Line().size()) ||
+               isBlankByte(map.Line()[static_cast<std::size_t>(at.Value - 1)]);
     };
-    const int x = own.CellOf(TByteColumn(c.Char)).Value;
-    std::optional<int> target; // a cell
-    if (x > 1 && (m_options & eoSmartTabs)) {
-        // The start of the word before cell x in the nearest line above that reaches it.
+    const TCharColumn x = charColumn(c.Line, TByteColumn(c.Char));
+    std::optional<TCharColumn> target;
+    if (x.Value > 1 && (m_options & eoSmartTabs)) {
+        // The start of the word before column x in the nearest line above that is at least
+        // x - 1 characters long: left from column x - 1 over blanks, then over non-blanks.
         for (int line = c.Line - 1; line >= 1 && !target; --line) {
             const TLineMap above = lineMap(line);
-            if (above.EndCell().Value <= x - 1)
+            TByteColumn at = byteOfChar(line, x - 1);
+            if (at.Value > static_cast<int>(above.Line().size()))
                 continue;
-            int j = x - 1;
-            while (j > 1 && blankCell(above, j))
-                --j;
-            while (j > 1 && !blankCell(above, j - 1))
-                --j;
+            TCharColumn j = x - 1;
+            while (j.Value > 1 && blankAt(above, at)) {
+                at = above.PrevChar(at);
+                j = j - 1;
+            }
+            while (j.Value > 1 && !blankAt(above, above.PrevChar(at))) {
+                at = above.PrevChar(at);
+                j = j - 1;
+            }
             target = j;
         }
     }
     if (!target) {
         // Back over the blanks of the caret's own line to the previous tab stop.
-        int j = x;
-        while (j > 1 && blankCell(own, j - 1)) {
-            --j;
-            if ((j - 1) % kTabWidth == 0)
+        TByteColumn at(c.Char);
+        TCharColumn j = x;
+        while (j.Value > 1 && blankAt(own, own.PrevChar(at))) {
+            at = own.PrevChar(at);
+            j = j - 1;
+            if ((j.Value - 1) % kTabWidth == 0)
                 break;
         }
         target = j;
     }
-    // Shift+Tab takes away blanks only: text between the target and the caret stays.
-    int cell = *target;
-    for (int col = x - 1; col >= cell; --col) {
-        if (!blankCell(own, col)) {
-            cell = col + 1;
-            break;
-        }
-    }
-    if (cell == x)
+    if (*target == x)
         return;
-    const int i = own.ByteAtCell(TCellColumn(cell)).Value;
+    // Every character between the target and the caret goes, as one step.
+    const int i = byteOfChar(c.Line, *target).Value;
     const int length = static_cast<int>(own.Line().size());
     if (i <= length)
         editText({i, c.Line}, {std::min(c.Char, length + 1), c.Line}, {},

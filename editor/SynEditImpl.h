@@ -74,7 +74,7 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     TSynEditKeyStrokes m_keystrokes;
     IClipboard* m_clipboard = nullptr;
     TSynEditSearch m_search;
-    std::vector<int> m_matchStarts; // reused by search so a line costs no allocation
+    std::vector<TSearchMatch> m_matches; // reused by search so a line costs no allocation
 
     TTextCodec m_codec;
     TSynEditorOptions m_options = kDefaultEditorOptions;
@@ -232,6 +232,22 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
             knownPlace(line, [&](const TLinePlace& p) { return p.Cell <= displayColumn; });
         return lineMap(line).ByteAtCell(TCellColumn(displayColumn), from).Value;
     }
+    // Character columns and back, walked from the nearest checkpoint of a long line.
+    TCharColumn charColumn(int line, TByteColumn byte) const
+    {
+        if (m_codec.SingleByte())
+            return TCharColumn(byte.Value);
+        const auto offset = static_cast<std::size_t>(std::max(byte.Value - 1, 0));
+        return lineMap(line).CharOf(
+            byte, knownPlace(line, [offset](const TLinePlace& p) { return p.Byte <= offset; }));
+    }
+    TByteColumn byteOfChar(int line, TCharColumn ch) const
+    {
+        if (m_codec.SingleByte())
+            return TByteColumn(ch.Value);
+        return lineMap(line).ByteOfChar(
+            ch, knownPlace(line, [ch](const TLinePlace& p) { return p.Char <= ch.Value; }));
+    }
     // The last checkpoint of a long line whose place `before` accepts and that `usable` takes,
     // or nullptr. Places are found in order, each walked from the one before it, and kept.
     template <class Before, class Usable = bool (*)(const TCheckpoint&)>
@@ -281,12 +297,25 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     // --- Selection (SynEditSelection.cpp) ---
     TBufferCoord blockBegin() const;
     TBufferCoord blockEnd() const;
+    // Whether there is text selected. In column mode the ends must stand in different display
+    // columns: a block of no width holds nothing.
     bool selAvail() const;
+    // Whether a selection has been begun: its ends differ, also while a column block has no
+    // width yet (both ends in one column on different lines). Extending keeps its anchor.
+    bool selectionBegun() const { return m_anchor != m_movingEnd; }
     // The columns of a column selection, [left, right), as display columns.
     void columnBounds(int& left, int& right) const;
     std::string selText() const; // lines joined by CR LF
-    // Deletes the selection in the current mode; returns where the caret goes.
-    void deleteSelection(TSynChangeReason reason);
+    // What deleting a line selection that reaches the last line leaves in its place: one empty
+    // line, where the caret and whatever the command goes on to insert stand (no line follows
+    // the selection for them), or nothing, when the lines are going elsewhere (drag and drop).
+    enum class TLineGap
+    {
+        KeepEmptyLine,
+        Close,
+    };
+    // Deletes the selection in the current mode; the caret goes where it began.
+    void deleteSelection(TSynChangeReason reason, TLineGap gap = TLineGap::KeepEmptyLine);
     // Inserts text at the caret as the given mode inserts it; the caret goes after it.
     void insertInMode(std::string_view text, TSynSelectionMode mode, TSynChangeReason reason);
     // Deletes the selection and inserts text as one undo step, in the current mode.
@@ -324,7 +353,9 @@ struct TSynEdit::Impl final : TSynEditStringListObserver, THighlighterListener
     void shiftTab();
     void blockIndent();
     void blockUnindent();
-    int smartTabDeleteTarget(int line, int caretX) const;
+    // Where BkSp in the leading blanks goes back to: the indentation of the nearest line above
+    // that is indented less than the caret, or column 1.
+    TCharColumn smartTabDeleteTarget(int line, TCharColumn caret) const;
 
     // --- Clipboard (SynEditClipboard.cpp) ---
     void copyToClipboard();

@@ -16,7 +16,8 @@ class IClipboard
 public:
     virtual ~IClipboard() = default;
     // Writes both formats at once; false when the clipboard could not be written. The plain
-    // text's bytes read as characters through the codec; the private data is kept as it is.
+    // text's bytes read as characters through the codec, and other programs get its CR LF as
+    // the platform's line break; the private data is kept as it is.
     virtual bool SetText(const std::string& plainText, const std::string& privateData,
                          const TTextCodec& codec) = 0;
     // Whether the clipboard could be read; absent formats are left empty. Plain text comes as

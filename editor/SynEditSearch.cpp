@@ -20,10 +20,10 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
         return 0;
     m_search.SetPattern(search, (options & ssoMatchCase) != 0, (options & ssoWholeWord) != 0,
                         m_codec);
-    const int m = m_search.PatternLength();
     const std::string replacement = NormalizeLineBreaks(replace);
     const int replacementBreaks =
         static_cast<int>(std::count(replacement.begin(), replacement.end(), '\n'));
+    const int replacementLength = static_cast<int>(replacement.size());
     const TBufferCoord start = m_caret;
 
     // Which occurrences the range takes, by selection mode.
@@ -34,19 +34,19 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
         columnEnd = backwards ? start.Char : lineLength(lastLine()) + 1;
     }
     const bool columnTest = columnEnd >= columnStart + 2;
-    auto inRange = [&](int line, int index) {
-        const int col = index + 1;
+    auto inRange = [&](int line, const TSearchMatch& match) {
+        const int col = match.Start + 1;
         switch (m_selectionMode) {
         case smLine:
             return true;
         case smColumn:
-            return !columnTest || (col >= columnStart && col + m <= columnEnd);
+            return !columnTest || (col >= columnStart && col + match.Length <= columnEnd);
         case smNormal:
             break;
         }
         if (line != start.Line)
             return true;
-        return backwards ? col + m <= start.Char : col >= start.Char;
+        return backwards ? col + match.Length <= start.Char : col >= start.Char;
     };
 
     // Replace All is one undo step of its own; single Replace presses group like typing does.
@@ -62,15 +62,15 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
     std::string middle;
     const int step = backwards ? -1 : 1;
     for (int line = start.Line; line >= 1 && line <= lineCount(); line += step) {
-        m_search.FindAll(lineText(line), m_matchStarts);
-        std::erase_if(m_matchStarts, [&](int index) { return !inRange(line, index); });
-        if (m_matchStarts.empty())
+        m_search.FindAll(lineText(line), m_matches);
+        std::erase_if(m_matches, [&](const TSearchMatch& match) { return !inRange(line, match); });
+        if (m_matches.empty())
             continue;
 
         if (!replaceAll) {
-            const int index = backwards ? m_matchStarts.back() : m_matchStarts.front();
-            const TBufferCoord a{index + 1, line};
-            const TBufferCoord b{index + 1 + m, line};
+            const TSearchMatch& match = backwards ? m_matches.back() : m_matches.front();
+            const TBufferCoord a{match.Start + 1, line};
+            const TBufferCoord b{match.Start + 1 + match.Length, line};
             m_anchor = a;
             m_movingEnd = b;
             m_caret = backwards ? a : b;
@@ -89,28 +89,35 @@ int TSynEdit::Impl::searchReplace(std::string_view search, std::string_view repl
         // line's bytes stay valid until the edit, which comes after the last read of them.
         const std::string_view original = lineText(line);
         middle.clear();
-        const int first = m_matchStarts.front();
+        const int first = m_matches.front().Start;
         int pos = first;
-        for (const int index : m_matchStarts) {
+        for (const TSearchMatch& match : m_matches) {
             middle.append(original, static_cast<std::size_t>(pos),
-                          static_cast<std::size_t>(index - pos));
+                          static_cast<std::size_t>(match.Start - pos));
             middle += replacement;
-            pos = index + m;
+            pos = match.Start + match.Length;
+        }
+        // The undo step keeps the caret and selection from before its first change: the caret
+        // then stands at the first occurrence the run replaced, so that undoing it shows where
+        // the text changed back.
+        if (count == 0) {
+            m_caret = {(backwards ? m_matches.back().Start : first) + 1, line};
+            collapseAtCaret();
         }
         const TBufferCoord end =
             editText({first + 1, line}, {pos + 1, line}, middle, TSynChangeReason::crReplace);
-        const int taken = static_cast<int>(m_matchStarts.size());
+        const int taken = static_cast<int>(m_matches.size());
         count += taken;
 
         // The caret and view follow each replacement in the order of the visit. Within one line
         // only the last one visited counts: the first scrolls the line into view, and the
         // others find it shown; the column scrolled to is the last caret's.
         if (replacementBreaks == 0) {
-            const int delta = static_cast<int>(replacement.size()) - m;
-            const int i = backwards ? 0 : taken - 1;
-            const int startCol = m_matchStarts[static_cast<std::size_t>(i)] + 1 + i * delta;
-            m_caret = clampCaret(
-                {backwards ? startCol : startCol + static_cast<int>(replacement.size()), line});
+            // Where the replacement of the last occurrence visited starts once those before it
+            // are replaced: the first one backwards, the last one forward.
+            const int startCol =
+                first + 1 + (backwards ? 0 : static_cast<int>(middle.size()) - replacementLength);
+            m_caret = clampCaret({backwards ? startCol : startCol + replacementLength, line});
             scrollToMatch();
         } else {
             m_caret = clampCaret(backwards ? TBufferCoord{first + 1, line} : end);

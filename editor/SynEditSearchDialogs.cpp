@@ -81,13 +81,14 @@ int FindAgain(TSynEdit& editor, std::string_view findText, TFindOptions options,
     if (editor.SelAvail() && editor.BlockBegin().Line == editor.BlockEnd().Line) {
         // Whether the selection is an occurrence is the search engine's call (case, word edges).
         TSynEditSearch engine;
-        engine.SetPattern(findText, (search & ssoMatchCase) != 0, (search & ssoWholeWord) != 0);
-        std::vector<int> starts;
+        engine.SetPattern(findText, (search & ssoMatchCase) != 0, (search & ssoWholeWord) != 0,
+                          editor.Codec());
+        std::vector<TSearchMatch> matches;
         const TBufferCoord begin = editor.BlockBegin();
-        engine.FindAll(editor.Lines().Get(begin.Line - 1), starts);
+        engine.FindAll(editor.Lines().Get(begin.Line - 1), matches);
+        const TSearchMatch selected{begin.Char - 1, editor.BlockEnd().Char - begin.Char};
         const bool isOccurrence =
-            editor.BlockEnd().Char - begin.Char == engine.PatternLength() &&
-            std::find(starts.begin(), starts.end(), begin.Char - 1) != starts.end();
+            std::find(matches.begin(), matches.end(), selected) != matches.end();
         if (isOccurrence)
             editor.SetCaretXY(down ? editor.BlockEnd() : begin);
     }

@@ -92,7 +92,7 @@ std::string TSynEdit::Impl::selText() const
     return {};
 }
 
-void TSynEdit::Impl::deleteSelection(TSynChangeReason reason)
+void TSynEdit::Impl::deleteSelection(TSynChangeReason reason, TLineGap gap)
 {
     if (!selAvail())
         return;
@@ -104,13 +104,17 @@ void TSynEdit::Impl::deleteSelection(TSynChangeReason reason)
         setCaret(b);
         break;
     case smLine:
+        // The lines go with their breaks, and the caret stands at the start of the line that
+        // followed them. After the last line there is none: one empty line stays in their place
+        // (so typing, Enter or Paste go where the lines were, not into the line above), unless
+        // the lines are moving elsewhere; the only lines of the text always leave one.
         if (e.Line < lineCount())
             editText({1, b.Line}, {1, e.Line + 1}, {}, reason);
-        else if (b.Line > 1)
+        else if (gap == TLineGap::Close && b.Line > 1)
             editText({lineLength(b.Line - 1) + 1, b.Line - 1}, {lineLength(e.Line) + 1, e.Line}, {},
                      reason);
         else
-            editText({1, 1}, {lineLength(e.Line) + 1, e.Line}, {}, reason);
+            editText({1, b.Line}, {lineLength(e.Line) + 1, e.Line}, {}, reason);
         setCaret({1, b.Line});
         break;
     case smColumn: {
@@ -322,7 +326,7 @@ void TSynEdit::Impl::moveSelectionTo(TBufferCoord pos)
     }
 
     const UndoBlock block(m_lines);
-    deleteSelection(TSynChangeReason::crDragDropInsert);
+    deleteSelection(TSynChangeReason::crDragDropInsert, TLineGap::Close);
     setCaret(pos);
     const TBufferCoord start = m_caret;
     insertInMode(text, mode, TSynChangeReason::crDragDropInsert);

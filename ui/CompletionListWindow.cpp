@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -84,6 +85,19 @@ CompletionListWindow::CompletionListWindow(syn::CompletionEngine& engine, SynEdi
             &CompletionListWindow::onFocusWindowChanged);
 
     resize(syn::completion::kListWidth, syn::CompletionList::kPage * m_rowHeight + 2 * kFrame);
+
+    // A tool tip of its own, which the list places and keeps, unlike the desktop's, which hides
+    // on its own timers and mouse moves.
+    m_declarationTip = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    m_declarationTip->setObjectName(QStringLiteral("CompletionDeclarationTip"));
+    m_declarationTip->setTextFormat(Qt::RichText);
+    m_declarationTip->setFont(m_font);
+    m_declarationTip->setForegroundRole(QPalette::ToolTipText);
+    m_declarationTip->setBackgroundRole(QPalette::ToolTipBase);
+    m_declarationTip->setAutoFillBackground(true);
+    m_declarationTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_declarationTip->setMargin(2);
+    m_declarationTip->hide();
 }
 
 CompletionListWindow::~CompletionListWindow()
@@ -109,6 +123,7 @@ void CompletionListWindow::ShowList()
     raise();
     activateWindow();
     setFocus(Qt::ActiveWindowFocusReason);
+    updateDeclarationTip();
 }
 
 bool CompletionListWindow::IsListVisible() const
@@ -120,6 +135,39 @@ void CompletionListWindow::ListChanged()
 {
     syncScrollBar();
     update();
+    updateDeclarationTip();
+}
+
+void CompletionListWindow::updateDeclarationTip()
+{
+    const syn::CompletionList& list = m_engine.List();
+    const std::string_view entry =
+        isVisible() ? m_engine.ShownEntry(list.Selection()) : std::string_view{};
+    const auto measure = [this](std::string_view bytes, syn::TFontStyles style) {
+        return TextWidth(bytes, style);
+    };
+    if (entry.empty() || !syn::FormattedTextIsCut(entry, syn::LayoutFormattedText(entry, measure),
+                                                  ListArea().width())) {
+        m_declarationTip->hide();
+        return;
+    }
+    // The kind, the name in bold and what follows it, as one line: "unit CreateUnit(player id,
+    // integer unitid, real x, real y, real face)".
+    const syn::EntryColumns columns = syn::SplitEntry(entry);
+    QString text;
+    if (!columns.first.empty())
+        text += decode(columns.first).toHtmlEscaped() + QLatin1Char(' ');
+    text += QStringLiteral("<b>") + decode(columns.name).toHtmlEscaped() + QStringLiteral("</b>");
+    if (!columns.rest.empty())
+        text += (columns.rest.front() == '(' ? QString() : QStringLiteral(" ")) +
+                decode(columns.rest).toHtmlEscaped();
+    m_declarationTip->setText(QStringLiteral("<nobr>") + text + QStringLiteral("</nobr>"));
+    m_declarationTip->adjustSize();
+    // Beside the list, level with the selected row.
+    const int row = list.Selection() - list.TopRow();
+    m_declarationTip->move(mapToGlobal(QPoint(width(), kFrame + row * m_rowHeight)));
+    m_declarationTip->show();
+    m_declarationTip->raise();
 }
 
 void CompletionListWindow::ReturnFocusToEditor()
@@ -386,6 +434,7 @@ void CompletionListWindow::showEvent(QShowEvent* event)
 void CompletionListWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_declarationTip->hide();
     restoreMenuShortcuts();
     if (SynEditView* view = m_view) {
         if (view->FocusRedirect() == this)

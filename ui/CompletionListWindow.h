@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QScrollBar;
 class QWindow;
 
@@ -46,6 +47,8 @@ public:
     QImage RenderListArea() const;
     // The drawn width of `bytes` in the list font with `style`.
     int TextWidth(std::string_view bytes, syn::TFontStyles style) const;
+    // The selected entry's whole text, shown beside the list while the list's columns cut it.
+    QLabel* DeclarationTip() const { return m_declarationTip; }
 
 protected:
     bool event(QEvent* event) override;
@@ -64,6 +67,7 @@ private:
     void paintEntry(QPainter& painter, std::string_view entry, int top, const QColor& text) const;
     QFont styledFont(syn::TFontStyles style) const;
     void syncScrollBar();
+    void updateDeclarationTip();
     void onScrollValue(int value);
     void onScrollAction();
     void onFocusWindowChanged(QWindow* window);
@@ -75,6 +79,7 @@ private:
     syn::CompletionEngine& m_engine;
     SynEditView* m_view = nullptr; // cleared when the view goes
     QScrollBar* m_scrollBar = nullptr;
+    QLabel* m_declarationTip = nullptr;
     QFont m_font;
     int m_rowHeight = 0;
     int m_ascent = 0;

@@ -63,6 +63,44 @@ inline constexpr const char* kOk = "OK";
 inline constexpr const char* kRenameCaption = "Rename Symbol";
 inline constexpr const char* kRenameLabel = "New &name for %1:";
 
+// The Find in Files dialog.
+inline constexpr const char* kFindInFilesCaption = "Find in Files";
+inline constexpr const char* kFindInFilesFolder = "F&older:";
+inline constexpr const char* kFindInFilesBrowse = "&Browse...";
+inline constexpr const char* kFindInFilesPatterns = "File &patterns:";
+inline constexpr const char* kFindInFilesPatternsHint =
+    "The names of the files to search, separated by ; (* stands for any run of characters, ? "
+    "for one; letters match in either case). Empty: every file.";
+inline constexpr const char* kFindInFilesFind = "&Find";
+
+// The Find in Files panel: a line of progress or of the result over the files and their lines.
+inline constexpr const char* kFindInFilesTitle = "Find in Files";
+inline constexpr const char* kFindInFilesLine = "Line";
+inline constexpr const char* kFindInFilesText = "Text";
+inline constexpr const char* kFindInFilesStop = "&Stop";
+inline constexpr const char* kFindInFilesFile = "%1 (%2)"; // the name under the folder, matches
+inline constexpr const char* kFindInFilesSearching = "Searching %1 for \"%2\": %3 searched, %4";
+inline constexpr const char* kFindInFilesFound = "\"%1\" in %2: %3 (%4 searched).";
+inline constexpr const char* kMatchesInFiles = "%1 in %2";
+inline constexpr const char* kFindInFilesNotFound = "\"%1\" not found in %2 (%3 searched).";
+inline constexpr const char* kFindInFilesStopped = "Stopped. ";
+inline constexpr const char* kFindInFilesCapped =
+    " Only the first %1 matches are listed: narrow the search to see the others.";
+inline constexpr const char* kFindInFilesSkipped = " Skipped %1: %2.";
+inline constexpr const char* kFindInFilesNotRegular = "%1 not a regular file";
+inline constexpr const char* kFindInFilesTooLarge = "%1 larger than %2";
+inline constexpr const char* kMebibytes = "%1 MiB";
+inline constexpr const char* kBytes = "%1 bytes";
+inline constexpr const char* kFindInFilesUnreadable = "%1 unreadable";
+inline constexpr const char* kFindInFilesFoldersUnreadable = " %1 could not be read.";
+inline constexpr const char* kFindInFilesFailed = "The search ended early: %1";
+inline constexpr const char* kOneFile = "1 file";
+inline constexpr const char* kFiles = "%1 files";
+inline constexpr const char* kOneMatch = "1 match";
+inline constexpr const char* kMatches = "%1 matches";
+inline constexpr const char* kOneFolder = "1 folder";
+inline constexpr const char* kFolders = "%1 folders";
+
 // The scroll hint: the top line and the last line the view holds.
 inline constexpr const char* kScrollHint = "%1 - %2";
 

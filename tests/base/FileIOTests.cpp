@@ -19,9 +19,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -183,27 +180,6 @@ TEST(FileIOSaveFailure, AProducerThatGivesUpLeavesTheOldFileAlone)
     }
 }
 
-#ifdef _WIN32
-// A named pipe of this process's own, listening: opening it would connect at once.
-struct Pipe
-{
-    std::string name = "\\\\.\\pipe\\jass-test-" + std::to_string(::GetCurrentProcessId());
-    HANDLE server = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT,
-                                       4, 4096, 4096, 0, nullptr);
-    bool made = server != INVALID_HANDLE_VALUE;
-    ~Pipe() { ::CloseHandle(server); }
-};
-const char* const kDevice = "NUL";
-#else
-struct Pipe
-{
-    TempDir dir;
-    std::string name = dir.file("pipe");
-    bool made = ::mkfifo(name.c_str(), 0666) == 0;
-};
-const char* const kDevice = "/dev/null";
-#endif
-
 // Only a regular file is read or replaced: a folder, a device or a pipe is refused with the
 // system's message, and nothing changes.
 TEST(FileIORefused, FoldersDevicesPipesAndBadNames)
@@ -211,10 +187,10 @@ TEST(FileIORefused, FoldersDevicesPipesAndBadNames)
     const TempDir dir;
     const std::string file = dir.file("file.j");
     WriteBytes(file, kOld);
-    const Pipe pipe;
-    ASSERT_TRUE(pipe.made);
+    const testfiles::Pipe pipe;
+    ASSERT_TRUE(pipe.made());
     for (const std::string& name : {dir.path(), dir.path() + "/", dir.file("no folder/x.j"),
-                                    file + "/x.j", std::string(kDevice), pipe.name}) {
+                                    file + "/x.j", std::string(testfiles::kDevice), pipe.name()}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ErrorOf([&] { syn::ReadWholeFile(name); }), "Cannot open file " + name);
         EXPECT_EQ(ErrorOf([&] { syn::WriteFileSafely(name, "text"); }),

@@ -112,6 +112,11 @@ TEST(LineMap, Utf8CharactersInBytesCharactersAndCells)
             EXPECT_EQ(map.CellOf(byte).Value, p.Cell);
             EXPECT_EQ(map.CharOf(byte).Value, p.Char);
             EXPECT_EQ(map.ByteOfChar(TCharColumn(p.Char)), byte);
+            // Walked from a known place: on from one before, from the start for one after.
+            for (const TLinePlace& from : c.places) {
+                EXPECT_EQ(map.CharOf(byte, from).Value, p.Char);
+                EXPECT_EQ(map.ByteOfChar(TCharColumn(p.Char), from), byte);
+            }
             EXPECT_EQ(map.Boundary(byte), byte);
             const bool last = i + 1 == c.places.size();
             // Every cell a character covers leads back to its start.

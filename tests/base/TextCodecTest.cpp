@@ -203,6 +203,17 @@ TEST(TextCodec, FileEncodingIsChosenFromItsLines)
     EXPECT_EQ(ClassifyUtf8("plain words, eight+"), TUtf8Kind::Ascii);
     EXPECT_EQ(ClassifyUtf8("0123456789abcdef\xC3\xA9"), TUtf8Kind::MultiByte);
     EXPECT_EQ(ClassifyUtf8("0123456789abcdef\xC3"), TUtf8Kind::Invalid);
+    // ASCII is skipped in blocks: a character or a stray byte is seen at every place in them.
+    const std::string ascii(130, 'x');
+    EXPECT_EQ(ClassifyUtf8(ascii), TUtf8Kind::Ascii);
+    for (std::size_t at = 0; at + 2 <= ascii.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::string text = ascii;
+        text.replace(at, 2, "\xC3\xA9");
+        EXPECT_EQ(ClassifyUtf8(text), TUtf8Kind::MultiByte);
+        text[at + 1] = 'x';
+        EXPECT_EQ(ClassifyUtf8(text), TUtf8Kind::Invalid);
+    }
 }
 
 } // namespace

@@ -332,7 +332,8 @@ TEST_F(Completion, ExtraEntriesComeAfterTheWordListsAndPairWithTheirOwnInserts)
     beep.count = 0;
     openAt("set x = C");
     engine.KeyPress('l');
-    ASSERT_EQ(shown(), (std::vector<int>{6}));
+    // creepTotal holds "Cl" as a subsequence: it comes after the prefix match.
+    ASSERT_EQ(shown(), (std::vector<int>{6, 8}));
     engine.KeyDown(syn::VK_RETURN, TShiftState::None);
     EXPECT_EQ(text(), "set x = Cl");
     EXPECT_EQ(beep.count, 1);
@@ -342,6 +343,33 @@ TEST_F(Completion, ExtraEntriesComeAfterTheWordListsAndPairWithTheirOwnInserts)
     window = FakeWindow{};
     openAt("call Cre");
     EXPECT_EQ(shown(), (std::vector<int>{0, 1, 3, 4, 5}));
+}
+
+TEST_F(Completion, NamesAlsoMatchBySubsequenceAfterThePrefixMatches)
+{
+    engine.SetExtraEntries([&] {
+        return std::vector<syn::CompletionExtra>{
+            {"unit\tCreateUnitAtLocSaveLast\t(player p)", "CreateUnitAtLocSaveLast("},
+            {"unit\tCreateUnitAtLoc\t(player p, integer id, location l, real face)",
+             "CreateUnitAtLoc("},
+            {"nothing\tCuAlly\t()", "CuAlly()"},
+            {"integer\tcounta\t", "counta"},
+            {"real\tRecUa\t", "RecUa"}, // its c starts no word
+        };
+    });
+    openAt("call cua");
+    // The word lists' entries match by prefix only (CreateUnit is no match); then the names that
+    // begin with the word, then those that hold it, best first.
+    EXPECT_EQ(shown(), (std::vector<int>{9, 8, 7, 10}));
+    engine.KeyDown(syn::VK_DOWN, TShiftState::None);
+    engine.KeyDown(syn::VK_RETURN, TShiftState::None);
+    EXPECT_EQ(text(), "call CreateUnitAtLoc(");
+
+    // Without the names the list is the word lists' prefix matches alone.
+    engine.SetExtraEntries(nullptr);
+    window = FakeWindow{};
+    openAt("call cua");
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(Completion, AcceptingIsOneUndoStep)

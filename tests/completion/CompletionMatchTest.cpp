@@ -130,6 +130,82 @@ TEST(Filter, KeepsFileOrderAndPairsEveryShownEntryWithItsLineNumber)
     EXPECT_EQ(list.Count(), 6);
 }
 
+TEST(SubsequenceScore, FindsTheWordFromAWordStartOfTheName)
+{
+    struct Case
+    {
+        const char* name;
+        const char* word;
+        bool found;
+    };
+    const Case cases[] = {
+        {"CreateUnitAtLoc", "cua", true},  {"CreateUnitAtLoc", "CUAL", true},
+        {"CreateUnitAtLoc", "unit", true}, {"CreateUnitAtLoc", "xyz", false},
+        {"CreateUnitAtLoc", "rea", false}, // r starts no word
+        {"BJDebugMsg", "dm", true},        // D starts Debug
+        {"bj_MAX_PLAYERS", "mp", true},    {"GetUnitX", "", false},
+        {"Unit2Name", "na", true},         {"abc", "abcd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(syn::SubsequenceScore(c.name, c.word).has_value(), c.found)
+            << c.name << " / " << c.word;
+
+    const auto score = [](const char* name, const char* word) {
+        return syn::SubsequenceScore(name, word).value_or(-1000);
+    };
+    // Word starts beat characters inside words, runs beat scattered characters, and a start at
+    // the name's beginning beats one further in.
+    EXPECT_GT(score("CreateUnitAtLoc", "cua"), score("Cupcake", "cua"));
+    EXPECT_GT(score("GetUnitX", "unit"), score("GetUniqueInteger", "unit"));
+    EXPECT_GT(score("UnitAddAbility", "add"), score("UnitRemoveDoodadAbility", "add"));
+    EXPECT_GT(score("CreateUnit", "cu"), score("BlzCreateUnit", "cu"));
+}
+
+TEST(Filter, NamesFollowThePrefixMatchesBestFirst)
+{
+    const std::vector<std::string> items = {
+        "keyword\tcuanto",                   // 0: a word list's, begins with the word
+        "keyword\tclearUa",                  // 1: a word list's: prefix matching only
+        "unit\tCreateUnitAtLocSaveLast\t()", // 2: names from here on
+        "unit\tCreateUnitAtLoc\t()",         // 3: as good as 2, and shorter
+        "nothing\tCuAlly\t()",               // 4: begins with the word
+        "integer\tcounta\t",                 // 5: its u and a start no words
+        "real\tSetCameraField\t",            // 6: no u after the c
+    };
+    syn::CompletionList list;
+    list.Filter(items, "cua", {}, 2);
+    EXPECT_EQ(list.LineNumbers(), (std::vector<int>{0, 4, 3, 2, 5}));
+    EXPECT_EQ(list.Selection(), 0);
+    // Without names, and for an empty word, only prefix matching is done.
+    list.Filter(items, "cua");
+    EXPECT_EQ(list.LineNumbers(), (std::vector<int>{0, 4}));
+    list.Filter(items, "", {}, 2);
+    EXPECT_EQ(list.Count(), 7);
+}
+
+// Typing narrows: each longer word looks only at what the list shows, with Filter's result.
+TEST(Filter, NarrowingAsTheWordGrowsGivesWhatFilteringGives)
+{
+    std::vector<std::string> items = {"keyword\tcall", "keyword\tconstant", "block\tcall\tx"};
+    for (const char* name :
+         {"CreateUnit", "CreateUnitAtLoc", "CountUnitsInGroup", "GetUnitX", "bj_MAX_PLAYERS",
+          "BJDebugMsg", "cua", "SetUnitAbilityLevel", "UnitAddAbility", "CameraSetupApply"})
+        items.push_back(std::string("nothing\t") + name + "\t()");
+    for (const std::string word : {"cua", "CreateUnitA", "unitad", "bjd", "bj_m", "caa", "xyz"}) {
+        for (const std::size_t namesFrom : {std::size_t{3}, syn::CompletionList::kNoNames}) {
+            syn::CompletionList narrowed;
+            narrowed.Filter(items, word.substr(0, 1), {}, namesFrom);
+            for (std::size_t length = 2; length <= word.size(); ++length) {
+                narrowed.Narrow(items, word.substr(0, length), {}, namesFrom);
+                syn::CompletionList filtered;
+                filtered.Filter(items, word.substr(0, length), {}, namesFrom);
+                EXPECT_EQ(narrowed.LineNumbers(), filtered.LineNumbers())
+                    << word.substr(0, length) << " names from " << namesFrom;
+            }
+        }
+    }
+}
+
 TEST(Filter, AnEmptyResultKeepsTheOldSelectionIndex)
 {
     std::vector<std::string> items;

@@ -84,4 +84,43 @@ TEST(FormattedText, Layout)
         EXPECT_EQ(syn::LayoutFormattedText(c.entry, fakeWidth), c.runs) << c.what;
 }
 
+// The list is 250 pixels wide: the name starts at 85 (the bold biggest word and one), six
+// pixels a bold byte.
+TEST(FormattedText, WhatTheColumnsCut)
+{
+    struct CutCase
+    {
+        const char* entry;
+        bool cut;
+    };
+    const CutCase cases[] = {
+        {"unit\tCreateUnit\t()", false},
+        {"unit\tCreateUnitAtLoc\t(player id, integer unitid, location where, real face)", true},
+        {"locationlocationlocation\tX\t()", true}, // the first column is clipped
+        {"PopLastCommandX\tX", true},              // its 15th byte would start at 71, past 70
+        {"PopLastCommand\tX", false},
+        {"a\x03Ib\tX", false}, // a code is no byte of the column
+        {"plain entry without columns", false},
+    };
+    for (const CutCase& c : cases) {
+        const std::vector<FormattedRun> runs = syn::LayoutFormattedText(c.entry, fakeWidth);
+        EXPECT_EQ(syn::FormattedTextIsCut(c.entry, runs, 250), c.cut) << c.entry;
+    }
+}
+
+TEST(FormattedText, SplitEntryDropsTabsAndCodes)
+{
+    const syn::EntryColumns function = syn::SplitEntry("unit\tCreateUnit\t(player p, integer id)");
+    EXPECT_EQ(function.first, "unit");
+    EXPECT_EQ(function.name, "CreateUnit");
+    EXPECT_EQ(function.rest, "(player p, integer id)");
+    const syn::EntryColumns keyword = syn::SplitEntry("keyword\tand\t \x03Iboth hold\x03i\tx");
+    EXPECT_EQ(keyword.name, "and");
+    EXPECT_EQ(keyword.rest, " both hold x");
+    const syn::EntryColumns plain = syn::SplitEntry("\x03"
+                                                    "Bplain");
+    EXPECT_EQ(plain.first, "");
+    EXPECT_EQ(plain.name, "plain");
+}
+
 } // namespace

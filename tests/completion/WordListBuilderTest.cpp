@@ -2,6 +2,7 @@
 // scripts read in order.
 #include "WordListBuilder.h"
 #include "SynEditError.h"
+#include "WordList.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,44 @@ TEST(WordListBuilder, ScriptsWithoutDeclarationsBuildNothing)
         wordlists::BuildWordLists({{"a.j", "native N takes nothing returns nothing\n"}});
     EXPECT_NE(lists.items.find("keyword\tlocal\n"), std::string::npos);
     EXPECT_NE(lists.inserts.find("\nN()\n"), std::string::npos);
+}
+
+// Tools > Build Word Lists replaces the shipped default lists: their block templates stay, each
+// with its own insert line and right after the keyword of its name, as the shipped lists have it.
+TEST(WordListBuilder, BuiltListsKeepTheShippedBlockTemplates)
+{
+    const std::string shipped = std::string(JASS_SOURCE_DIR) + "/wordlists/";
+    syn::WordList shippedItems;
+    syn::WordList shippedInserts;
+    shippedItems.LoadFromFile(shipped + wordlists::kItemListFile);
+    shippedInserts.LoadFromFile(shipped + wordlists::kInsertListFile);
+    ASSERT_EQ(shippedItems.Count(), shippedInserts.Count());
+
+    const wordlists::WordLists built =
+        wordlists::BuildWordLists({{"a.j", "native N takes nothing returns nothing\n"}});
+    syn::WordList items;
+    syn::WordList inserts;
+    items.SetText(built.items);
+    inserts.SetText(built.inserts);
+    ASSERT_EQ(items.Count(), inserts.Count());
+
+    auto blocks = [](const syn::WordList& list, const syn::WordList& insertList) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.Get(i).rfind("block\t", 0) != 0)
+                continue;
+            const std::string name = list.Get(i).substr(6, list.Get(i).find('\t', 6) - 6);
+            const std::string keyword = "keyword\t" + name;
+            const bool afterKeyword = i > 0 && (list.Get(i - 1) == keyword ||
+                                                list.Get(i - 1).rfind(keyword + '\t', 0) == 0);
+            out.push_back(list.Get(i) + " => " + insertList.Get(i) +
+                          (afterKeyword ? "" : " (not after its keyword)"));
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = blocks(shippedItems, shippedInserts);
+    EXPECT_EQ(expected.size(), 12u); // if, loop, function and the other blocks
+    EXPECT_EQ(blocks(items, inserts), expected);
 }
 
 } // namespace

@@ -165,6 +165,53 @@ TEST(Caret, StaysWithinMaxLeftCharBeyondTheEnd)
     EXPECT_EQ(Render(strict), "ab\n|cd");
 }
 
+// Beyond the end of a line the caret stops at the 1024th character, whatever cells the tabs and
+// wide characters before it cover; at the end of a longer line it stands just after its end.
+TEST(Caret, MaxLeftCharCountsCharacters)
+{
+    struct LimitCase
+    {
+        const char* name;
+        TTextEncoding encoding;
+        std::string text;
+        TBufferCoord asked;
+        int expectedX; // a byte column
+    };
+    const std::string six = "a\nb\nc\nd\ne\n\t\t\t\tword ";
+    const LimitCase cases[] = {
+        {"four tabs and a word, the last line", TTextEncoding::Windows1252, six, {1075, 6}, 1024},
+        {"one tab, the first line", TTextEncoding::Windows1252, "\t\nx", {5000, 1}, 1024},
+        {"no tab", TTextEncoding::Windows1252, "ab", {5000, 1}, 1024},
+        {"a wide character, three bytes", TTextEncoding::Utf8, "\xE4\xB8\x96", {5000, 1}, 1026},
+        {"a longer line of tabs",
+         TTextEncoding::Windows1252,
+         std::string(1500, '\t'),
+         {5000, 1},
+         1501},
+    };
+    for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSynEdit editor;
+        editor.SetEncoding(c.encoding);
+        editor.SetText(c.text);
+        editor.SetCaretXY(c.asked);
+        EXPECT_EQ(editor.CaretX(), c.expectedX);
+        Press(editor, "{Right}");
+        EXPECT_EQ(editor.CaretX(), c.expectedX);
+    }
+
+    // Up and Down between two such lines keep the caret at the limit; typing there makes the
+    // line 1024 characters long, with the caret just after its end.
+    TSynEdit editor;
+    editor.SetText("\t\t\t\tword\n\t\t\t\tword\n");
+    editor.SetCaretXY({1024, 2});
+    Press(editor, "{Up}");
+    EXPECT_EQ(editor.CaretXY(), (TBufferCoord{1024, 1}));
+    Press(editor, "{Down}x");
+    EXPECT_EQ(editor.Lines()[1].size(), 1024u);
+    EXPECT_EQ(editor.CaretXY(), (TBufferCoord{1025, 2}));
+}
+
 TEST(Caret, FollowsTheCaretHorizontally)
 {
     TSynEdit editor;

@@ -104,6 +104,16 @@ TEST(Delete, SmartTabDeleteGoesBackToAnIndentationAbove)
         {"    a\n~~~~~~~~|", "{BkSp}", "    a\n~~~~|"}, // blanks beyond the end count
         {"      |b", "{BkSp}", "|b"},                   // nothing above: column 1
         {"  a|b", "{BkSp}", "  |b"},                    // not in the leading blanks
+        // Indentation counts characters, a tab one like a blank.
+        {"\t\tx\n\t\t|y", "{BkSp}", "\t\tx\n|y"},
+        {"\t\tx\n        |y", "{BkSp}", "\t\tx\n  |y"},
+        // Beyond the end of a line of blanks (an empty one too) the columns up to the caret are
+        // blanks a typed character would fill: smart tab delete, on the last line and the first.
+        // Beyond the end of a line with text the character before the caret is one of the gap's
+        // columns: only the caret moves, one column.
+        {"\tx\n~~~~|", "{BkSp}", "\tx\n~|"},
+        {"~~~|\nx", "{BkSp}", "|\nx"},
+        {"    a\n\tb~~~|", "{BkSp}", "    a\n\tb~~|"},
     });
     runCases({{"if\n    a\n        |b", "{BkSp}", "if\n    a\n       |b"}},
              kDefaultEditorOptions & ~eoSmartTabDelete);
@@ -120,6 +130,11 @@ TEST(Tab, AlignsWithTheWordsAboveAndInsertsSpaces)
         {"abcdef\nxy\nab|z", "{Tab}", "abcdef\nxy\nab    |z"}, // the nearest line long enough
         {"ab\n~~~~|", "{Tab}", "ab\n~~~~~~~~|"},
         {"^ab|c", "{Tab}", "  |c"}, // replaces the selection
+        // Columns count characters, a tab one wherever it stands: the caret's column, the
+        // lengths of the lines above, the distance to their next word, and the tab stops.
+        {"\tfoo bar\nx|", "{Tab}y", "\tfoo bar\nx    y|"},
+        {"\t|x", "{Tab}", "\t   |x"},                         // the first line
+        {"ab\tcd ef\n\tz~|", "{Tab}", "ab\tcd ef\n\tz~~~~|"}, // the last line, beyond its end
     });
     TSynEdit editor;
     Load(editor, "a\tb\n|x");
@@ -136,9 +151,19 @@ TEST(ShiftTab, GoesBackToTheWordsAboveOrTheTabStop)
         {"    |x", "{Shift+Tab}", "|x"},
         {"ab  |x", "{Shift+Tab}", "ab|x"}, // stops at a non-blank
         {"|x", "{Shift+Tab}", "|x"},
-        {"ab cd ef\nhello|", "{Shift+Tab}", "ab cd ef\nhello|"}, // text is never deleted
+        // Everything between the target and the caret goes, text too, as one step.
+        {"ab cd ef\nhello|", "{Shift+Tab}", "ab cd ef\nhel|"},
         {"ab cd ef\nhel  |", "{Shift+Tab}", "ab cd ef\nhel|"},
+        {"ab cd\nxyz~~|", "{Shift+Tab}", "ab cd\nxyz|"}, // beyond the end only the caret moves
+        // Columns count characters, a tab one wherever it stands.
+        {"\t\t|x", "{Shift+Tab}", "|x"}, // the first line: back to the tab stop at column 1
+        {"a\tbc d\n      |x", "{Shift+Tab}", "a\tbc d\n     |x"},
+        {"\tb cd\nxyz~~|", "{Shift+Tab}", "\tb cd\nxyz|"}, // the last line, beyond its end
     });
+    TSynEdit editor;
+    Load(editor, "ab cd ef\nhello|");
+    Press(editor, "{Shift+Tab}{Ctrl+Z}");
+    EXPECT_EQ(Render(editor), "ab cd ef\nhello|");
 }
 
 TEST(BlockIndent, IndentsAndUnindentsTheSelectedLines)

@@ -150,9 +150,9 @@ TEST(HighlighterDriving, AKeystrokeRepaintsOnlyItsLine)
 }
 
 } // namespace
-// A long line keeps scan checkpoints, and the caret, the selection and painting count cells
-// from the nearest one: every count must equal a walk from the line's start, in both
-// encodings and after an edit drops the checkpoints behind it.
+// A long line keeps scan checkpoints, and the caret, the selection, painting, Tab and Shift+Tab
+// count cells and characters from the nearest one: every count must equal a walk from the
+// line's start, in both encodings and after an edit drops the checkpoints behind it.
 TEST(HighlighterDriving, ColumnsOfALongLineMatchAWalkFromItsStart)
 {
     std::string line;
@@ -176,6 +176,11 @@ TEST(HighlighterDriving, ColumnsOfALongLineMatchAWalkFromItsStart)
             ASSERT_EQ(editor.DisplayColumnToChar(1, cell + 1),
                       map.ByteAtCell(TCellColumn(cell + 1)).Value)
                 << "cell " << cell + 1;
+            const int character = map.CharOf(TByteColumn(column)).Value;
+            ASSERT_EQ(editor.CharacterColumn(1, column), character) << "byte " << byte;
+            ASSERT_EQ(editor.ByteColumnOfCharacter(1, character + 1),
+                      map.ByteOfChar(TCharColumn(character + 1)).Value)
+                << "character " << character + 1;
         }
     };
     for (const TTextEncoding encoding : {TTextEncoding::Windows1252, TTextEncoding::Utf8}) {
@@ -188,6 +193,22 @@ TEST(HighlighterDriving, ColumnsOfALongLineMatchAWalkFromItsStart)
     expectWalkedColumns("after typing in the middle");
     editor.Undo();
     expectWalkedColumns("after undo");
+
+    // Tab and Shift+Tab in and under the long line land where they do in an editor without a
+    // highlighter, which keeps no checkpoints.
+    TSynEdit plain;
+    for (TSynEdit* each : {&editor, &plain}) {
+        each->SetEncoding(TTextEncoding::Utf8);
+        each->SetText(line + "\n" + line + "\n");
+        each->SetCaretXY({150001, 2});
+    }
+    for (const char* keys : {"{Tab}", "{Shift+Tab}", "{Shift+Tab}"}) {
+        SCOPED_TRACE(keys);
+        Press(editor, keys);
+        Press(plain, keys);
+        ASSERT_EQ(editor.CaretXY(), plain.CaretXY());
+        ASSERT_EQ(editor.Lines().Get(1), plain.Lines().Get(1));
+    }
 }
 
 namespace {

@@ -202,6 +202,35 @@ TEST(SearchReplace, ReplaceAllIsOneUndoStepOverManyOccurrences)
     EXPECT_EQ(editor.Lines().Text(), after);
 }
 
+TEST(SearchReplace, UndoOfReplaceAllPutsTheCaretAtTheFirstChange)
+{
+    TSynEdit editor;
+    Load(editor, "|a\nb\nc unit d unit\ne unit");
+    EXPECT_EQ(editor.SearchReplace("unit", "U", ssoReplaceAll), 3);
+    EXPECT_EQ(Render(editor), "a\nb\nc U d U\ne U|");
+    editor.Undo();
+    EXPECT_EQ(Render(editor), "a\nb\nc |unit d unit\ne unit");
+    editor.Redo(); // after the last replacement again, as Replace All left it
+    EXPECT_EQ(Render(editor), "a\nb\nc U d U\ne U|");
+
+    // Backwards the run starts with the occurrence nearest the caret.
+    Load(editor, "a unit\nb unit c unit|");
+    EXPECT_EQ(editor.SearchReplace("unit", "U", ssoReplaceAll | ssoBackwards), 3);
+    editor.Undo();
+    EXPECT_EQ(Render(editor), "a unit\nb unit c |unit");
+
+    // A first change far below the caret is brought into view.
+    Load(editor, "|x\n" + numberedLines(100));
+    editor.SetLinesInWindow(10);
+    EXPECT_EQ(editor.SearchReplace("line 70", "row", ssoReplaceAll), 1);
+    editor.SetTopLine(1);
+    editor.SetCaretXY({1, 1});
+    editor.Undo();
+    EXPECT_EQ(editor.CaretXY(), (TBufferCoord{1, 71}));
+    EXPECT_LE(editor.TopLine(), 71);
+    EXPECT_GT(editor.TopLine() + editor.LinesInWindow(), 71);
+}
+
 TEST(SearchReplace, ReplaceAllRepaintsOnce)
 {
     TSynEdit editor;
@@ -313,8 +342,8 @@ TEST_F(Dialogs, ReplaceAllStartsAtTheSelectedOccurrence)
     Load(editor, "unit ^unit| unit\nunit");
     EXPECT_EQ(ReplaceDialogReplace(editor, "unit", "u", frDown | frReplaceAll, beep), 3);
     EXPECT_EQ(Render(editor), "unit u u\nu|");
-    editor.Undo(); // back to the text, the selection, and the caret the handler moved
-    EXPECT_EQ(Render(editor), Canonical("unit ^|unit> unit\nunit"));
+    editor.Undo(); // back to the text, the caret at the first occurrence replaced
+    EXPECT_EQ(Render(editor), "unit |unit unit\nunit");
     EXPECT_TRUE(beep.beeps.empty());
 }
 

@@ -126,11 +126,56 @@ TEST_F(ClipboardEditor, LineSelectionCopiesAndPastesWholeLines)
     EXPECT_EQ(Render(editor), "one\nfour|");
 }
 
-TEST_F(ClipboardEditor, LineSelectionOfTheLastLines)
+// A line selection replaced or deleted at the start, in the middle and at the end of the text:
+// what comes after goes where the lines were. After the last line no line follows them, so one
+// empty line stays in their place; the line above is never touched.
+TEST_F(ClipboardEditor, LineSelectionIsReplacedWhereItsLinesWere)
 {
-    Load(editor, "one\nt^wo\nth|ree");
-    Press(editor, "{Shift+Ctrl+L}{Del}");
-    EXPECT_EQ(Render(editor), "|one");
+    struct Case
+    {
+        const char* start;
+        const char* keys;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ab\nc^d\ne|f", "x", "ab\nx|"},
+        {"ab\nc^d\ne|f\ngh", "x", "ab\nx|gh"},
+        {"a^b\nc|d\nef", "x", "x|ef"},
+        {"ab\nc^d\ne|f", "{Enter}", "ab\n\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Enter}", "ab\n\n|gh"},
+        {"a^b\nc|d\nef", "{Enter}", "\n|ef"},
+        {"ab\nc^d\ne|f", "{Tab}", "ab\n~|"}, // one space (under "d"), trimmed
+        {"ab\nc^d\ne|f\ngh", "{Tab}", "ab\n |gh"},
+        {"a^b\nc|d\nef", "{Tab}", " |ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+X}", "ab\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+X}", "ab\n|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+X}", "|ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+X}{Ctrl+V}", "ab\ncd\nef\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+X}{Ctrl+V}", "ab\ncd\nef\n|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+X}{Ctrl+V}", "ab\ncd\n|ef"},
+        {"ab\nc^d\ne|f", "{Ctrl+V}", "ab\np\nq|"}, // the clipboard holds "p", "q"
+        {"ab\nc^d\ne|f\ngh", "{Ctrl+V}", "ab\np\nq|gh"},
+        {"a^b\nc|d\nef", "{Ctrl+V}", "p\nq|ef"},
+        {"ab\nc^d\ne|f", "{Del}", "ab\n|"},
+        {"ab\nc^d\ne|f\ngh", "{Del}", "ab\n|gh"},
+        {"a^b\nc|d\nef", "{BkSp}", "|ef"},
+        {"a^b\nc|d", "{Del}", "|"}, // every line: one empty line stays
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "  " + c.keys);
+        clipboard.plain = "p\r\nq\0"s;
+        clipboard.block.reset();
+        Load(editor, c.start);
+        Press(editor, "{Shift+Ctrl+L}");
+        Press(editor, c.keys);
+        EXPECT_EQ(Render(editor), Canonical(c.expected));
+    }
+
+    // Dragged elsewhere, the last lines leave no empty line behind.
+    Load(editor, "ab\nc^d\ne|f");
+    Press(editor, "{Shift+Ctrl+L}");
+    editor.MoveSelectionTo({1, 1});
+    EXPECT_EQ(editor.Lines().Text(), "cd\r\nef\r\nab\r\n");
 }
 
 TEST_F(ClipboardEditor, ColumnSelectionCutsAndPastesABlock)
@@ -160,9 +205,53 @@ TEST_F(ClipboardEditor, ColumnSelectionFollowsDisplayColumns)
     Load(editor, "^\tab\n1234|56");
     EXPECT_EQ(editor.SelText(), "\t\r\n1234");
     Load(editor, "\t^ab\n1234|56");
-    EXPECT_FALSE(editor.SelAvail()); // both ends at display column 5
-    Press(editor, "{Shift+Right}");
-    EXPECT_EQ(editor.SelText(), "5");
+    EXPECT_FALSE(editor.SelAvail()); // both ends at display column 5: a block of no width
+    Press(editor, "{Shift+Right}");  // it widens from its anchor
+    EXPECT_EQ(editor.SelText(), "a\r\n5");
+}
+
+// A column block keeps its anchor while both ends share a column (it has no width yet and
+// selects nothing), whether it grows by keys or by a mouse drag.
+TEST(ColumnSelection, KeepsItsAnchorWhileItHasNoWidth)
+{
+    struct Case
+    {
+        const char* start;
+        const char* keys;
+        const char* expected;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"ab|cdef\nabcdef\nabcdef", "{Shift+Down}{Shift+Down}{Shift+Right}{Shift+Right}",
+         "ab^cdef\nabcdef\nabcd|ef", "cd\r\ncd\r\ncd"},
+        {"abcdef\nabcdef\nab|cdef", "{Shift+Up}{Shift+Up}{Shift+Left}", "a|bcdef\nabcdef\nab^cdef",
+         "b\r\nb\r\nb"},
+        // Across tabs, by display column: cell 5 is after a tab, then the 5.
+        {"\t|ab\n1234567\n\tab", "{Shift+Down}{Shift+Down}{Shift+Right}", "\t^ab\n1234567\n\ta|b",
+         "a\r\n5\r\na"},
+        // Beyond the ends of the first and the last line.
+        {"ab~~|\nabcdefg\nab", "{Shift+Down}{Shift+Down}{Shift+Left}", "ab~~^\nabcdefg\nab~|",
+         "\r\nd\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "  " + c.keys);
+        TSynEdit editor;
+        Load(editor, c.start);
+        Press(editor, "{Shift+Ctrl+C}");
+        Press(editor, c.keys);
+        EXPECT_EQ(Render(editor), Canonical(c.expected));
+        EXPECT_EQ(editor.SelText(), c.selected);
+    }
+
+    // A drag that goes straight down first, as the view reports it.
+    TSynEdit editor;
+    editor.SetText("abcdef\nabcdef\nabcdef\n");
+    editor.SetSelectionMode(smColumn);
+    editor.MoveCaretAndSelection(editor.CaretXY(), {3, 1}, false); // the press
+    for (const TBufferCoord to : {TBufferCoord{3, 2}, TBufferCoord{3, 3}, TBufferCoord{5, 3}})
+        editor.MoveCaretAndSelection(editor.CaretXY(), to, true);
+    EXPECT_EQ(editor.SelAnchor(), (TBufferCoord{3, 1}));
+    EXPECT_EQ(editor.SelText(), "cd\r\ncd\r\ncd");
 }
 
 TEST(Selection, SelectsWordsByIdentifierCharacters)

@@ -71,6 +71,12 @@ TEST(Utf8Caret, MovesOverWholeCharacters)
          "{Ctrl+Left}", "\xD0\x9F\xD1\x80\xD0\xB8 |\xD0\xBC\xD0\xB8\xD1\x80"},
         {"word right stops after guillemets", "|\xC2\xAB\xD0\xB0\xC2\xBB b", "{Ctrl+Right}",
          "\xC2\xAB|\xD0\xB0\xC2\xBB b"},
+        // Tab and Shift+Tab count characters: two wide ones and a blank are three, not five
+        // cells.
+        {"tab under wide characters", "\xE4\xB8\x96\xE7\x95\x8C x\n|y", "{Tab}",
+         "\xE4\xB8\x96\xE7\x95\x8C x\n   |y"},
+        {"shift+tab under wide characters", "\xE4\xB8\x96\xE7\x95\x8C x\n    |y", "{Shift+Tab}",
+         "\xE4\xB8\x96\xE7\x95\x8C x\n   |y"},
     });
 }
 
@@ -364,9 +370,9 @@ TEST(Encodings, ReplaceAllAndUndoInBothEncodings)
         // Windows-1252 folds its own accented letters.
         {"windows-1252 folds accents", TTextEncoding::Windows1252, "caf\xE9 CAF\xC9 cafe",
          "caf\xE9", "bar", 0, "bar bar cafe", 2},
-        // UTF-8 folds ASCII only: the lower-case Cyrillic word stays.
-        {"UTF-8 folds ASCII only", TTextEncoding::Utf8, privet + " " + privetLower + " X x",
-         privet + " ", "Hi ", 0, "Hi " + privetLower + " X x", 1},
+        // UTF-8 folds by Unicode: the lower-case Cyrillic word is found too.
+        {"UTF-8 folds Cyrillic", TTextEncoding::Utf8, privet + " " + privetLower + " X x",
+         privet + " ", "Hi ", 0, "Hi Hi X x", 2},
         {"UTF-8 ASCII letters fold", TTextEncoding::Utf8, privet + " X x", "x", "\xE2\x82\xAC", 0,
          privet + " \xE2\x82\xAC \xE2\x82\xAC", 2},
         // К is D0 9A and Њ is D0 8A: the code page's folding of 8A to 9A must not join them.

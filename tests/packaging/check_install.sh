@@ -169,6 +169,13 @@ for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "deb: Depends does not name $package"
 done
 
+# The CJK font the set-up installs comes along where recommended packages are installed.
+recommends=$(field Recommends)
+grep -Eq "(^|, )fonts-wqy-microhei( |,|$)" <<<"$recommends" ||
+    fail "deb: Recommends does not name fonts-wqy-microhei"
+grep -q "fonts-wqy-microhei" "$source/scripts/deps.sh" ||
+    fail "scripts/deps.sh no longer installs fonts-wqy-microhei: recommend the font it installs"
+
 # The package's files go through the same checks as the installed tree.
 dpkg-deb -x "$deb" "$scratch/unpacked"
 check_root deb "$scratch/unpacked"

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -319,6 +320,8 @@ private:
     Expect deleteLastChar(std::string& what);
     Expect deleteChar(std::string& what);
     Expect tab(std::string& what);
+    // What Shift+Tab is expected to do (run by otherEdit).
+    Expect shiftTab();
     Expect blockIndent(std::string& what, bool indent);
     Expect clipboard(std::string& what);
     Expect search(std::string& what);
@@ -391,44 +394,22 @@ std::string EditingRun::randomSnippet()
     return out;
 }
 
-// The display cell of byte column `col`: a tab reaches to the next multiple of four cells.
-int CellOf(std::string_view line, int col)
-{
-    int cell = 1;
-    const int n = std::min(col - 1, static_cast<int>(line.size()));
-    for (int i = 0; i < n; ++i)
-        cell = line[static_cast<std::size_t>(i)] == '\t'
-                   ? ((cell - 1) / kTabWidth + 1) * kTabWidth + 1
-                   : cell + 1;
-    return cell + std::max(0, col - 1 - n);
-}
-
-// The byte column of the character that covers `cell`.
-int ByteAtCell(std::string_view line, int cell)
-{
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (cell < CellOf(line, static_cast<int>(i) + 2))
-            return static_cast<int>(i) + 1;
-    }
-    const int end = static_cast<int>(line.size()) + 1;
-    return end + std::max(0, cell - CellOf(line, end));
-}
-
-// The spaces Tab inserts at c: up to the next word of the nearest line above that reaches the
-// caret's cell, or to the next tab stop; lines are compared by display cell.
+// The spaces Tab inserts at c: up to the next word of the nearest line above that is at least as
+// many characters long as the caret's column, or to the next tab stop. Columns count characters
+// (here bytes), a tab one like any other.
 int EditingRun::smartTabWidth(const Model& m, TBufferCoord c) const
 {
-    const int x = CellOf(m.line(c.Line), c.Char);
+    const int x = c.Char;
     for (int n = c.Line - 1; n >= 1; --n) {
         const std::string_view above = m.line(n);
-        if (CellOf(above, static_cast<int>(above.size()) + 1) <= x)
+        if (static_cast<int>(above.size()) < x)
             continue;
-        auto i = static_cast<std::size_t>(ByteAtCell(above, x) - 1);
+        auto i = static_cast<std::size_t>(x - 1);
         while (i < above.size() && !IsBlank(above[i]))
             ++i;
         while (i < above.size() && IsBlank(above[i]))
             ++i;
-        return CellOf(above, static_cast<int>(i) + 1) - x;
+        return static_cast<int>(i) - (x - 1);
     }
     return kTabWidth - (x - 1) % kTabWidth;
 }
@@ -599,6 +580,52 @@ EditingRun::Expect EditingRun::tab(std::string& what)
         m_editor.KeyDown(syn::VK_TAB, TShiftState::None);
     else
         m_editor.ExecuteCommand(syn::ecTab);
+    return e;
+}
+
+// Shift+Tab without a selection: back to the start of the word before the caret in the nearest
+// line above that is at least x - 1 characters long, or else over the caret line's blanks
+// (beyond its end too) to the previous tab stop; everything between goes.
+EditingRun::Expect EditingRun::shiftTab()
+{
+    Expect e;
+    e.kind = Expect::Free;
+    if (m_editor.SelAvail())
+        return e;
+    e.kind = Expect::Modelled;
+    e.model.lines = lines();
+    const TBufferCoord c = m_editor.CaretXY();
+    const int x = c.Char;
+    std::optional<int> target;
+    for (int n = c.Line - 1; n >= 1 && x > 1 && !target; --n) {
+        const std::string_view above = e.model.line(n);
+        if (static_cast<int>(above.size()) < x - 1)
+            continue;
+        int j = x - 1;
+        while (j > 1 && IsBlank(above[static_cast<std::size_t>(j - 1)]))
+            --j;
+        while (j > 1 && !IsBlank(above[static_cast<std::size_t>(j - 2)]))
+            --j;
+        target = j;
+    }
+    const std::string_view own = e.model.line(c.Line);
+    if (!target) {
+        int j = x;
+        while (j > 1 && (j - 1 > static_cast<int>(own.size()) ||
+                         IsBlank(own[static_cast<std::size_t>(j - 2)]))) {
+            --j;
+            if ((j - 1) % kTabWidth == 0)
+                break;
+        }
+        target = j;
+    }
+    e.caret = c;
+    if (*target != x) {
+        const int len = static_cast<int>(own.size());
+        if (*target <= len)
+            e.model.replace({*target, c.Line}, {std::min(x, len + 1), c.Line}, "");
+        e.caret = TBufferCoord{*target, c.Line};
+    }
     return e;
 }
 
@@ -861,6 +888,8 @@ EditingRun::Expect EditingRun::otherEdit(std::string& what)
     if (pick < 10) {
         const auto command = kCommands[pick];
         what = "command " + std::to_string(command);
+        if (command == syn::ecShiftTab)
+            e = shiftTab();
         if (command == syn::ecShiftTab && m_rng.chance(50))
             m_editor.KeyDown(syn::VK_TAB, TShiftState::Shift);
         else
@@ -877,6 +906,7 @@ EditingRun::Expect EditingRun::otherEdit(std::string& what)
         m_editor.MoveSelectionTo(p);
     } else if (pick == 12) {
         what = "Shift+Tab";
+        e = shiftTab();
         m_editor.ExecuteCommand(syn::ecShiftTab);
     } else {
         m_readOnly = !m_readOnly;
@@ -1269,11 +1299,52 @@ const FoundSeed kFoundSeeds[] = {
      "columns put the caret beyond the trimmed line's end"},
 };
 
+// Seeds that failed by one fault, each with the step it failed at: SetCaretXY beyond the end of
+// a line holding tabs stopped short of column 1024, the caret's limit counting display cells
+// where it counts characters.
+const std::pair<std::uint64_t, int> kCaretLimitSeeds[] = {
+    {7000985, 27},   {7001380, 165},  {7002428, 53},   {7005982, 4},    {7008806, 128},
+    {7009157, 136},  {7009458, 208},  {7010143, 70},   {7011580, 107},  {7011803, 59},
+    {7012691, 139},  {7015070, 8},    {7015153, 247},  {7026384, 232},  {7029384, 188},
+    {7030923, 48},   {7032797, 150},  {7033973, 114},  {7035624, 120},  {7039673, 52},
+    {7040099, 43},   {7040144, 54},   {7044105, 36},   {7047855, 87},   {7049151, 129},
+    {8004993, 16},   {8005167, 129},  {8006682, 11},   {8007273, 188},  {8010267, 2},
+    {8011156, 62},   {8012929, 116},  {8012962, 6},    {8013004, 127},  {8014578, 224},
+    {8015565, 176},  {8019112, 191},  {8019542, 82},   {8020568, 23},   {8021187, 46},
+    {8021285, 113},  {8021342, 2},    {8021845, 164},  {8023732, 86},   {8026397, 106},
+    {8027433, 207},  {8027642, 19},   {8027797, 24},   {8027961, 91},   {8028904, 44},
+    {8030503, 183},  {8032402, 72},   {8035337, 64},   {8043133, 236},  {8044137, 123},
+    {8044742, 88},   {8047149, 148},  {8049980, 40},   {9000225, 8},    {9001825, 179},
+    {9004802, 82},   {9008147, 50},   {9008379, 174},  {9010536, 105},  {9012110, 13},
+    {9012896, 140},  {9015877, 141},  {9018538, 67},   {9019149, 141},  {9019204, 158},
+    {9020451, 128},  {9022858, 27},   {9023944, 14},   {9026028, 16},   {9028776, 242},
+    {9032825, 49},   {9033093, 208},  {9033183, 28},   {9033530, 235},  {9034110, 84},
+    {9035565, 191},  {9036072, 38},   {9037529, 133},  {9039497, 9},    {9040069, 15},
+    {9042049, 169},  {9042872, 72},   {9043218, 47},   {9045014, 67},   {9048843, 207},
+    {10000445, 24},  {10001408, 42},  {10002456, 97},  {10004423, 128}, {10011952, 141},
+    {10014634, 125}, {10020899, 1},   {10023854, 85},  {10024253, 57},  {10024442, 5},
+    {10027137, 18},  {10029932, 179}, {10030300, 223}, {10031000, 49},  {10037306, 97},
+    {10037648, 9},   {10039546, 111}, {10040633, 106}, {10042663, 83},  {10044120, 138},
+    {10044907, 20},  {10045939, 175}, {10046707, 43},  {10046941, 159}, {11000247, 15},
+    {11004756, 76},  {11006243, 87},  {11007248, 17},  {11007464, 148}, {11010163, 127},
+    {11011319, 62},  {11011813, 195}, {11011916, 29},  {11013260, 79},  {11015644, 99},
+    {11015909, 37},  {11018002, 22},  {11019686, 19},  {11020362, 238}, {11021931, 91},
+    {11022958, 38},  {11023447, 166}, {11024366, 184}, {11026680, 141}, {11027316, 1},
+    {11028254, 57},  {11029591, 157}, {11029760, 23},  {11031184, 27},  {11036332, 194},
+    {11038405, 65},  {11039172, 50},  {11039395, 3},   {11041313, 114}, {11042192, 19},
+    {11042769, 169}, {11045016, 148}, {11045358, 155}, {11045800, 108}, {11046062, 16},
+    {11049020, 127},
+};
+
 TEST(RandomEditing, SeedsThatOnceFailed)
 {
     for (const FoundSeed& found : kFoundSeeds) {
         EditingRun run(found.seed, found.steps, true);
         EXPECT_EQ(run.execute(), "") << found.found;
+    }
+    for (const auto& [seed, steps] : kCaretLimitSeeds) {
+        EditingRun run(seed, steps, true);
+        EXPECT_EQ(run.execute(), "") << "the caret's limit beyond a line with tabs";
     }
 }
 

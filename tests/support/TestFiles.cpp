@@ -5,6 +5,20 @@
 #include <random>
 #include <stdexcept>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+#ifdef __linux__
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace testfiles {
 
 namespace fs = std::filesystem;
@@ -61,6 +75,87 @@ std::vector<std::string> TempDir::entries() const
     std::sort(names.begin(), names.end());
     return names;
 }
+
+#ifdef _WIN32
+
+Pipe::Pipe()
+{
+    static int count = 0;
+    m_name = "\\\\.\\pipe\\jass-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
+             std::to_string(++count);
+    const HANDLE server = ::CreateNamedPipeA(m_name.c_str(), PIPE_ACCESS_DUPLEX,
+                                             PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr);
+    m_made = server != INVALID_HANDLE_VALUE;
+    if (m_made)
+        m_server = reinterpret_cast<std::intptr_t>(server);
+}
+
+Pipe::~Pipe()
+{
+    if (m_made)
+        ::CloseHandle(reinterpret_cast<HANDLE>(m_server));
+}
+
+#else
+
+Pipe::Pipe() : m_name(m_dir.file("pipe"))
+{
+    m_made = ::mkfifo(m_name.c_str(), 0600) == 0;
+}
+
+Pipe::~Pipe() = default;
+
+#endif
+
+#ifdef __linux__
+
+namespace {
+
+// The capabilities that override read, write and search rights on files and folders.
+constexpr unsigned kOverrideRights = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool capabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+bool setCapabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+} // namespace
+
+PermissionsBind::PermissionsBind()
+{
+    __user_cap_data_struct data[2]{};
+    if (!capabilities(data))
+        return;
+    const unsigned held = data[0].effective & kOverrideRights;
+    data[0].effective &= ~kOverrideRights;
+    if (held != 0 && setCapabilities(data))
+        m_dropped = held;
+}
+
+PermissionsBind::~PermissionsBind()
+{
+    __user_cap_data_struct data[2]{};
+    if (m_dropped == 0 || !capabilities(data))
+        return;
+    data[0].effective |= m_dropped;
+    setCapabilities(data);
+}
+
+#else
+
+// Elsewhere no such rights are held by default: an administrator of Windows passes a folder's
+// rights only with a privilege a program must turn on.
+PermissionsBind::PermissionsBind() = default;
+PermissionsBind::~PermissionsBind() = default;
+
+#endif
 
 std::string ReadBytes(const std::string& path)
 {

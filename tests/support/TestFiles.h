@@ -2,6 +2,7 @@
 // the file layer takes them, on every system.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -30,6 +31,49 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A pipe nobody writes to, by a name the file layer can be handed: a FIFO in a scratch folder, or
+// on Windows a named pipe of this process, listening, which opening connects to at once.
+class Pipe
+{
+public:
+    Pipe();
+    ~Pipe();
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    const std::string& name() const { return m_name; }
+    bool made() const { return m_made; }
+
+private:
+    TempDir m_dir;
+    std::string m_name;
+    std::intptr_t m_server = -1;
+    bool m_made = false;
+};
+
+// A device that reads as empty and swallows what is written.
+#ifdef _WIN32
+inline constexpr const char* kDevice = "NUL";
+#else
+inline constexpr const char* kDevice = "/dev/null";
+#endif
+
+// While it lives, file permissions bind the calling thread and the threads it starts, also under
+// root: the capabilities that let root read and enter anything leave the thread's effective set,
+// and come back at the end (on Linux; elsewhere it does nothing). A test checks that a file it
+// locked really cannot be opened before relying on it.
+class PermissionsBind
+{
+public:
+    PermissionsBind();
+    ~PermissionsBind();
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+
+private:
+    unsigned m_dropped = 0; // the capabilities taken away, to give back
 };
 
 // The whole file; throws std::runtime_error when it cannot be read.

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "WordList.h"
+#include "WordListBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,11 @@ TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
     std::string declaredItems;
     std::string declaredInserts;
     std::vector<std::string> words;
+    std::size_t templates = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (isLanguageWord(items[i])) {
+        if (items[i].rfind("block\t", 0) == 0) {
+            ++templates; // the builder's own test compares them with the shipped lists
+        } else if (isLanguageWord(items[i])) {
             // A keyword or basic type inserts itself.
             EXPECT_EQ(items[i].substr(items[i].find('\t') + 1), inserts[i]);
             words.push_back(inserts[i]);
@@ -121,7 +125,8 @@ TEST(JassWordlists, BuildsTheTwoListsFromApiScripts)
     syn::WordList insertList;
     itemList.LoadFromFile(out.file("unitsItemList.txt"));
     insertList.LoadFromFile(out.file("unitsInsertList.txt"));
-    EXPECT_EQ(itemList.Count(), 14 + static_cast<int>(expectedWords.size()));
+    EXPECT_EQ(templates, wordlists::BlockTemplates().size());
+    EXPECT_EQ(itemList.Count(), 14 + static_cast<int>(expectedWords.size() + templates));
     EXPECT_EQ(insertList.Count(), itemList.Count());
     int files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(out.path()))

@@ -124,6 +124,47 @@ private slots:
         QVERIFY(accented.boxes.Errors.empty());
     }
 
+    // Other programs get the platform's line break; the private block keeps the editor's.
+    void otherProgramsGetThePlatformsLineBreak()
+    {
+        Fixture f("one\r\ntwo\r\nthree\r\n");
+        f.select({1, 1}, {4, 2}, syn::smNormal);
+        f.form.Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("one\ntwo"));
+        QCOMPARE(Fixture::privateData(), QByteArray("\0one\r\ntwo\0", 10));
+
+        f.select({2, 2}, {2, 3}, syn::smLine);
+        f.form.Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("two\nthree\n"));
+        QCOMPARE(Fixture::privateData(), QByteArray("\1two\r\nthree\r\n\0", 14));
+    }
+
+    // The block still serves a paste within the editor, so bytes that are no character come
+    // back as they were, line breaks and all.
+    void aPasteWithinTheEditorTakesTheBlockOverSeveralLines()
+    {
+        Fixture f("a\xFF\r\nb\xFF\r\n");
+        f.editor().SetEncoding(syn::TTextEncoding::Utf8);
+        f.select({1, 1}, {3, 2}, syn::smNormal);
+        f.form.Copy1Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString::fromUtf8("a\xEF\xBF\xBD\nb\xEF\xBF\xBD"));
+        f.place({3, 2});
+        f.form.Paste1Click();
+        QCOMPARE(f.text(), QByteArray("a\xFF\r\nb\xFF"
+                                      "a\xFF\r\nb\xFF\r\n"));
+    }
+
+    // Text from other programs may end its lines with CR LF, LF or a lone CR.
+    void aPasteTakesAnyLineBreak()
+    {
+        Fixture f("x\r\n");
+        QGuiApplication::clipboard()->setText(QStringLiteral("one\r\ntwo\rthree\nfour"));
+        f.place({2, 1});
+        f.form.Paste1Click();
+        QCOMPARE(f.text(), QByteArray("xone\r\ntwo\r\nthree\r\nfour\r\n"));
+    }
+
     void codePageBytesReachOtherProgramsAsTheirCharacters()
     {
         Fixture f("\x80\xE9\r\n");

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -359,6 +360,42 @@ private slots:
         QTRY_VERIFY(!w.list()->isVisible());
         QCOMPARE(w.form.SynEdit1->FocusRedirect(), static_cast<QWidget*>(nullptr));
         QCOMPARE(w.text(), std::string("call Cre"));
+    }
+
+    // The selected entry's whole text stands beside the list while the list's columns cut it.
+    void aCutEntryShowsWholeInATipBesideTheList()
+    {
+        Window w;
+        w.form.SynCmpPrp->ItemList().SetText(
+            "integer\tShort\t()\r\n"
+            "unit\tCreateUnitAtLocSaveLast\t(player whichPlayer, integer unitId, location "
+            "where, real facing)\r\n"
+            "locationlocationlocation\tX\r\n");
+        w.form.SynCmpPrp->InsertList().SetText("Short()\r\nCreateUnitAtLocSaveLast(\r\nX\r\n");
+        QVERIFY(w.open("call "));
+        ui::CompletionListWindow* list = w.list();
+        const QLabel* tip = list->DeclarationTip();
+        QVERIFY(!tip->isVisible()); // "Short" fits
+
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(tip->isVisible());
+        QCOMPARE(tip->text(),
+                 QStringLiteral("<nobr>unit <b>CreateUnitAtLocSaveLast</b>(player whichPlayer, "
+                                "integer unitId, location where, real facing)</nobr>"));
+        // Right of the list, level with the selected row.
+        QCOMPARE(tip->pos(), list->mapToGlobal(QPoint(list->width(), 1 + list->RowHeight())));
+
+        QTest::keyClick(list, Qt::Key_Down); // a first column cut at the biggest word
+        QVERIFY(tip->isVisible());
+        QCOMPARE(tip->text(), QStringLiteral("<nobr>locationlocationlocation <b>X</b></nobr>"));
+        QTest::keyClick(list, Qt::Key_Home);
+        QVERIFY(!tip->isVisible());
+
+        QTest::keyClick(list, Qt::Key_End);
+        QVERIFY(tip->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QVERIFY(!tip->isVisible());
     }
 
     void aFormattedRowShowsTheNameInBoldRightOfTheBiggestWord()

@@ -106,8 +106,9 @@ private slots:
         row("Edit1", 8, "FindNext1", "Find &Next", "F3");
         row("Edit1", 9, "FindPrevious1", "Find Pre&vious", "Shift+F3");
         row("Edit1", 10, "Replace1", "R&eplace...", "Ctrl+H");
-        row("Edit1", 11, "N7", "", "");
-        row("Edit1", 12, "GoToLine1", "&Go to Line...", "Ctrl+G");
+        row("Edit1", 11, "FindInFiles1", "Find &in Files...", "Shift+Ctrl+F");
+        row("Edit1", 12, "N7", "", "");
+        row("Edit1", 13, "GoToLine1", "&Go to Line...", "Ctrl+G");
         // The language features' menus come after the two described ones; none of their keys
         // is one of the editor's key map.
         row("View1", 0, "ShowProblems1", "&Problems", "");
@@ -146,7 +147,7 @@ private slots:
         auto* popup = form.MainMenu1->findChild<QMenu*>(menu);
         QVERIFY(popup);
         const std::map<QString, qsizetype> sizes = {
-            {"File1", 8}, {"Edit1", 13}, {"View1", 6}, {"Navigate1", 9}, {"Tools1", 2}};
+            {"File1", 8}, {"Edit1", 14}, {"View1", 6}, {"Navigate1", 9}, {"Tools1", 2}};
         QCOMPARE(popup->actions().size(), sizes.at(menu));
         QAction* action = popup->actions().at(index);
         if (action->menu()) {

@@ -14,7 +14,8 @@ constexpr const char* kUsage =
     "Usage: jass-wordlists -o DIR FILE...\n"
     "Reads the JASS scripts FILE... in order and writes DIR/unitsItemList.txt and\n"
     "DIR/unitsInsertList.txt: one entry for every native, function, constant and type,\n"
-    "and for the JASS keywords and basic types. DIR is created when missing.\n";
+    "for the JASS keywords and basic types, and the block templates of the default\n"
+    "lists. DIR is created when missing.\n";
 
 struct Options
 {

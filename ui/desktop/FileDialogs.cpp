@@ -64,6 +64,10 @@ std::optional<TFileDialogAnswer> QtFileDialogs::Show(const TFileDialog& dialog)
     // A typed name of a missing file is accepted; the load reports it.
     box.setFileMode(dialog.MultiSelect && !saving ? QFileDialog::ExistingFiles
                                                   : QFileDialog::AnyFile);
+    if (dialog.Kind == TFileDialogKind::Folder) {
+        box.setFileMode(QFileDialog::Directory);
+        box.setOption(QFileDialog::ShowDirsOnly, true);
+    }
     // The window asks itself before it replaces another file.
     box.setOption(QFileDialog::DontConfirmOverwrite, true);
 

@@ -14,7 +14,8 @@ namespace ui {
 enum class TFileDialogKind
 {
     Open,
-    Save
+    Save,
+    Folder, // chooses an existing folder; FileName is the folder
 };
 
 // What the window stores with a file dialog, and what the dialog remembers between uses.

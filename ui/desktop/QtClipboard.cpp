@@ -9,6 +9,20 @@
 
 namespace ui {
 
+namespace {
+
+// The line break other programs expect in plain text: CR LF on Windows, LF elsewhere. The
+// editor's own text joins lines with CR LF, and the private format keeps it so.
+QString withPlatformLineBreaks(QString text)
+{
+#ifndef Q_OS_WIN
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+    return text;
+}
+
+} // namespace
+
 bool QtClipboard::SetText(const std::string& plainText, const std::string& privateData,
                           const syn::TTextCodec& codec)
 {
@@ -19,7 +33,7 @@ bool QtClipboard::SetText(const std::string& plainText, const std::string& priva
     // other programs get the text up to that NUL, not the terminator as a character.
     const std::string_view text(plainText.c_str());
     auto data = std::make_unique<QMimeData>();
-    data->setText(ToQString(codec, text));
+    data->setText(withPlatformLineBreaks(ToQString(codec, text)));
     data->setData(QString::fromLatin1(kSynEditMimeType),
                   QByteArray(privateData.data(), static_cast<qsizetype>(privateData.size())));
     clipboard->setMimeData(data.release()); // the clipboard owns it now
@@ -50,9 +64,11 @@ bool QtClipboard::GetText(std::optional<std::string>& plainText,
     EncodedText encoded = FromQString(codec, text, Unencodable::Skip);
     // The block's bytes serve when they read in this document's encoding as the text other
     // programs see, so NULs and bytes that are no character survive a paste within the same
-    // encoding; a block from a document in another encoding keeps only its mode.
+    // encoding; a block from a document in another encoding keeps only its mode. Plain text
+    // from other programs may break its lines in any way; the paste takes each.
     if (privateData && !privateData->empty() &&
-        ToQString(codec, std::string_view(privateData->c_str() + 1)) != text) {
+        withPlatformLineBreaks(ToQString(codec, std::string_view(privateData->c_str() + 1))) !=
+            text) {
         privateData->resize(1);
         *privateData += encoded.Bytes;
         *privateData += '\0';

@@ -14,6 +14,8 @@ namespace ui {
 inline constexpr const char* kSynEditMimeType =
     "application/x-qt-windows-mime;value=\"SynEdit Control Block Type\"";
 
+// Other programs get the plain text with the platform's line break (LF on Linux); the private
+// format keeps the editor's CR LF. Pasted plain text may break its lines with CR LF, LF or CR.
 class QtClipboard final : public syn::IClipboard
 {
 public:

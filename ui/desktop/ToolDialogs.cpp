@@ -1,6 +1,7 @@
-// The API scripts dialog and the rename question.
+// The API scripts dialog, the rename question and Find in Files.
 #include "ToolDialogs.h"
 
+#include "FindInFilesDialog.h"
 #include "MessageBoxes.h"
 #include "UiStrings.h"
 
@@ -115,6 +116,15 @@ std::optional<std::string> QtToolDialogs::AskNewName(const std::string& oldName)
     if (!ok)
         return std::nullopt;
     return name.trimmed().toStdString();
+}
+
+std::optional<syn::TFindInFilesQuery>
+QtToolDialogs::AskFindInFiles(const syn::TFindInFilesQuery& initial)
+{
+    FindInFilesDialog dialog(m_parent, m_fileDialogs, initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Query();
 }
 
 } // namespace ui

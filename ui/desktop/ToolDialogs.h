@@ -1,8 +1,10 @@
-// The dialogs of the language features: the list of API scripts, and the new name of a renamed
-// symbol; behind an interface so that tests can give the answers.
+// The dialogs of the language features and the search over files: the list of API scripts, the
+// new name of a renamed symbol, and Find in Files; behind an interface so that tests can give the
+// answers.
 #pragma once
 
 #include "FileDialogs.h"
+#include "FindInFiles.h"
 
 #include <QDialog>
 
@@ -25,6 +27,9 @@ public:
     EditApiScripts(const std::vector<std::string>& current) = 0;
     // A new name for the symbol, prefilled with `oldName`; nothing when cancelled.
     virtual std::optional<std::string> AskNewName(const std::string& oldName) = 0;
+    // What to find in which files, the fields filled from `initial`; nothing when cancelled.
+    virtual std::optional<syn::TFindInFilesQuery>
+    AskFindInFiles(const syn::TFindInFilesQuery& initial) = 0;
 };
 
 // The list of API scripts: add (through the file dialogs), remove, move up and down.
@@ -69,6 +74,8 @@ public:
     std::optional<std::vector<std::string>>
     EditApiScripts(const std::vector<std::string>& current) override;
     std::optional<std::string> AskNewName(const std::string& oldName) override;
+    std::optional<syn::TFindInFilesQuery>
+    AskFindInFiles(const syn::TFindInFilesQuery& initial) override;
 
 private:
     QWidget* m_parent;

@@ -216,6 +216,10 @@ struct FakeToolDialogs final : ui::IToolDialogs
     std::vector<std::vector<std::string>> ApiScriptsShown;
     std::deque<std::optional<std::string>> NewNames; // a cancel when none is left
     std::vector<std::string> RenamesAsked;
+    // Find in Files: the dialog as it opened, each use; the answer fills it in, or cancels.
+    std::vector<syn::TFindInFilesQuery> FindInFilesShown;
+    std::function<std::optional<syn::TFindInFilesQuery>(const syn::TFindInFilesQuery&)>
+        FindInFilesAnswer;
 
     std::optional<std::vector<std::string>>
     EditApiScripts(const std::vector<std::string>& current) override
@@ -231,6 +235,14 @@ struct FakeToolDialogs final : ui::IToolDialogs
         auto answer = NewNames.front();
         NewNames.pop_front();
         return answer;
+    }
+    std::optional<syn::TFindInFilesQuery>
+    AskFindInFiles(const syn::TFindInFilesQuery& initial) override
+    {
+        FindInFilesShown.push_back(initial);
+        if (!FindInFilesAnswer)
+            return std::nullopt;
+        return FindInFilesAnswer(initial);
     }
 };
 
