@@ -1,12 +1,14 @@
-// Fuzz target: the JASS line scanner. Tokens cover every byte of a line once, in order, and each
-// kind holds only the bytes it may; the editor's scan order over the lines equals a fresh scan of
-// each line; the whole text scanned as one line equals its lines scanned one by one, once the
-// break bytes are taken out; and the quick scan to a line's end stops in the state the token
-// walk stops in.
+// Fuzz target: the JASS and vJASS line scanners. Tokens cover every byte of a line once, in
+// order, and each kind holds only the bytes it may; the editor's scan order over the lines equals
+// a fresh scan of each line from the range stored for it; in JASS the whole text scanned as one
+// line equals its lines scanned one by one, once the break bytes are taken out; in vJASS a line
+// with none of vJASS's bytes gives JASS's tokens; and the quick scan to a line's end stops in the
+// state the token walk stops in.
 #include "FuzzSupport.h"
 #include "LineBreakRules.h"
-#include "SynHighlighterJASS.h"
+#include "SynHighlighterVJASS.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -184,10 +186,12 @@ bool SameState(const syn::TSynScanState& a, const syn::TSynScanState& b)
 }
 
 // ScanToLineEnd skips what only the token stream needs: from the line's start and from each of
-// its first tokens it must leave the state that stepping every token leaves.
-void CheckLineEnd(std::string_view line)
+// its first tokens it must leave the state that stepping every token leaves. So must stepping
+// on from a saved state, as painting does from a checkpoint of a long line.
+template <class Highlighter> void CheckLineEnd(std::string_view line, std::intptr_t range = 0)
 {
-    syn::TSynJASSSyn stepped;
+    Highlighter stepped;
+    stepped.RestoreRange(range);
     stepped.StartLine(line, 0);
     std::vector<syn::TSynScanState> starts;
     while (!stepped.AtLineEnd()) {
@@ -197,11 +201,120 @@ void CheckLineEnd(std::string_view line)
     }
     const syn::TSynScanState end = stepped.SaveScanState();
     for (const syn::TSynScanState& start : starts) {
-        syn::TSynJASSSyn fast;
+        Highlighter fast;
         fast.RestoreScanState(start);
         fast.ScanToLineEnd();
         FUZZ_CHECK(SameState(fast.SaveScanState(), end),
                    "ScanToLineEnd leaves another state than stepping to the end");
+        Highlighter resumed;
+        resumed.RestoreScanState(start);
+        while (!resumed.AtLineEnd())
+            resumed.NextToken();
+        FUZZ_CHECK(SameState(resumed.SaveScanState(), end),
+                   "stepping on from a saved state ends elsewhere");
+    }
+}
+
+// The words vJASS colours besides JASS's, with their letter case.
+bool IsVJassWord(std::string_view word)
+{
+    static constexpr std::string_view kWords[] = {
+        "library",   "library_once", "endlibrary",    "scope",      "endscope",
+        "requires",  "needs",        "uses",          "optional",   "initializer",
+        "private",   "public",       "static",        "struct",     "endstruct",
+        "interface", "endinterface", "method",        "endmethod",  "module",
+        "endmodule", "implement",    "readonly",      "stub",       "operator",
+        "delegate",  "defaults",     "keyword",       "hook",       "key",
+        "thistype",  "this",         "super",         "alias",      "array",
+        "debug",     "extends",      "native",        "not",        "null",
+        "type",      "SCOPE_PREFIX", "SCOPE_PRIVATE", "DEBUG_MODE",
+    };
+    for (const std::string_view w : kWords)
+        if (word == w)
+            return true;
+    return word.size() > 8 && word.starts_with("LIBRARY_");
+}
+
+bool IsNameByte(unsigned char c)
+{
+    return IsIdentByte(c) || (c >= '0' && c <= '9');
+}
+
+// A vJASS line from the range the scan is in, with what each kind may hold.
+std::vector<Token> ScanVJass(syn::TSynVJASSSyn& hl, std::string_view line, int index)
+{
+    std::vector<Token> tokens;
+    std::size_t expected = 0;
+    hl.StartLine(line, index);
+    while (!hl.AtLineEnd()) {
+        const std::string_view text = hl.TokenView();
+        const int kind = hl.TokenKindCode();
+        FUZZ_CHECK(hl.TokenStartIndex() == static_cast<int>(expected), "a gap or overlap");
+        FUZZ_CHECK(!text.empty(), "an empty token before the line end");
+        FUZZ_CHECK(text == line.substr(expected, text.size()),
+                   "a token's bytes are not the line's");
+        FUZZ_CHECK(kind >= 0 && kind <= syn::jtPlaceholder && kind != syn::jtLineEnd,
+                   "a kind out of range");
+        switch (kind) {
+        case syn::jtIdentifier:
+        case syn::jtKeyword:
+            FUZZ_CHECK(AllOf(text, IsIdentByte), "an identifier of other bytes");
+            FUZZ_CHECK(expected + text.size() == line.size() ||
+                           !IsIdentByte(static_cast<unsigned char>(line[expected + text.size()])),
+                       "an identifier that stops before its last letter");
+            FUZZ_CHECK(kind == syn::jtIdentifier || IsReservedWord(text) || IsVJassWord(text),
+                       "a word coloured as reserved that is none");
+            break;
+        case syn::jtNumber:
+            FUZZ_CHECK(AllOf(text, IsNumberByte), "a number of other bytes");
+            break;
+        case syn::jtSpace:
+            FUZZ_CHECK(AllOf(text, IsSpaceByte), "a space run of other bytes");
+            break;
+        case syn::jtSymbol:
+            FUZZ_CHECK(text.size() <= 2, "a symbol longer than two bytes");
+            break;
+        case syn::jtDirective:
+            FUZZ_CHECK(text.starts_with("//!"), "a directive without its //!");
+            break;
+        case syn::jtPlaceholder:
+            FUZZ_CHECK(
+                text.size() >= 3 && text.front() == '$' && text.back() == '$' &&
+                    std::all_of(text.begin() + 1, text.end() - 1,
+                                [](char c) { return IsNameByte(static_cast<unsigned char>(c)); }),
+                "a placeholder that is no $NAME$");
+            break;
+        default:
+            break;
+        }
+        tokens.emplace_back(kind, std::string(text));
+        expected += text.size();
+        hl.NextToken();
+    }
+    FUZZ_CHECK(expected == line.size(), "the tokens stop before the line's end");
+    FUZZ_CHECK(hl.TokenStartIndex() == static_cast<int>(line.size()), "line end not at the end");
+    FUZZ_CHECK((hl.CurrentRange() & ~static_cast<std::intptr_t>(syn::vjass_range::kBetweenLines)) ==
+                   0,
+               "a range that holds more than what crosses lines after a line");
+    return tokens;
+}
+
+// Without any byte that vJASS reads otherwise, from outside every region, a line gives JASS's
+// tokens; only vJASS's words are reserved where JASS has identifiers.
+void CheckAgainstJass(std::string_view line, const std::vector<Token>& vjass)
+{
+    if (line.find_first_of("*!.:$\\") != std::string_view::npos)
+        return;
+    syn::TSynJASSSyn jass;
+    const std::vector<Token> tokens = Scan(jass, line, 0);
+    FUZZ_CHECK(tokens.size() == vjass.size(), "vJASS cuts a plain line otherwise than JASS");
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        FUZZ_CHECK(tokens[i].second == vjass[i].second, "vJASS cuts a token otherwise than JASS");
+        const bool becameReserved = tokens[i].first == syn::jtIdentifier &&
+                                    vjass[i].first == syn::jtKeyword &&
+                                    IsVJassWord(tokens[i].second);
+        FUZZ_CHECK(tokens[i].first == vjass[i].first || becameReserved,
+                   "vJASS gives a plain token another kind than JASS");
     }
 }
 
@@ -223,9 +336,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Scan(fresh, lines[i], 0) == walked,
                    "the editor's order differs from a fresh scan");
         byLine.insert(byLine.end(), walked.begin(), walked.end());
-        CheckLineEnd(lines[i]);
+        CheckLineEnd<syn::TSynJASSSyn>(lines[i]);
     }
-    CheckLineEnd(text);
+    CheckLineEnd<syn::TSynJASSSyn>(text);
+
+    // vJASS, in the editor's order: each line starts in the range the line before ended in.
+    syn::TSynVJASSSyn vjassOrder;
+    vjassOrder.ClearRange();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::intptr_t start = vjassOrder.CurrentRange();
+        const std::vector<Token> walked = ScanVJass(vjassOrder, lines[i], static_cast<int>(i));
+        syn::TSynVJASSSyn fresh;
+        fresh.RestoreRange(start);
+        FUZZ_CHECK(ScanVJass(fresh, lines[i], 0) == walked,
+                   "the editor's order differs from a fresh scan from the stored range");
+        if (start == 0)
+            CheckAgainstJass(lines[i], walked);
+        CheckLineEnd<syn::TSynVJASSSyn>(lines[i], start);
+    }
+    CheckLineEnd<syn::TSynVJASSSyn>(text);
 
     syn::TSynJASSSyn whole;
     FUZZ_CHECK(WithoutBreaks(Scan(whole, text, 0)) == WithoutBreaks(byLine),

@@ -115,6 +115,8 @@ TSynHighlighterAttributes* TSynJASSSyn::AttributeOfToken() const
     case jtSymbol:
         return FSymbolAttri;
     case jtLineEnd:
+    case jtDirective:
+    case jtPlaceholder:
         break;
     }
     return nullptr;

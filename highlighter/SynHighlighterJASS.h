@@ -26,6 +26,16 @@ enum TJassTokenKind : std::uint8_t
     jtString = 6, // a double-quoted literal
     jtSymbol = 7, // an operator or punctuation
     jtOther = 8,  // any other byte
+    // Only the vJASS highlighter gives these two.
+    jtDirective = 9,    // "//!" and the directive word after it
+    jtPlaceholder = 10, // a $NAME$ placeholder inside a textmacro body
+};
+
+// The language a highlighter colours; a highlighter is made for one and keeps it.
+enum class TJassDialect : std::uint8_t
+{
+    Jass,
+    vJass,
 };
 
 // The scanning rules; the rule table gives one for every first byte of a token.
@@ -81,6 +91,7 @@ public:
 
     TJassTokenKind TokenKind() const { return FTokenKind; }
     int LineIndex() const { return FLineIndex; }
+    virtual TJassDialect Dialect() const { return TJassDialect::Jass; }
 
     // Keyword recognition over the current line.
     [[gnu::always_inline]] std::int32_t HashIdentifier(int pos)
@@ -142,7 +153,8 @@ public:
     TSynHighlighterAttributes* StringAttri() const { return FStringAttri; }
     TSynHighlighterAttributes* SymbolAttri() const { return FSymbolAttri; }
 
-private:
+protected:
+    // The vJASS highlighter scans with the same rules and tables, and adds its own.
     using TKeywordCheck = TJassTokenKind (TSynJASSSyn::*)();
 
     void BuildKeywordTable();

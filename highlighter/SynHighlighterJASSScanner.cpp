@@ -1,7 +1,5 @@
 // The line scanner: the first byte of a token picks its rule from a 256-entry table.
-#include "SynHighlighterJASS.h"
-
-#include "CodePage.h"
+#include "SynHighlighterJASSRules.h"
 
 #include <limits>
 
@@ -32,32 +30,6 @@ constexpr std::array<TScanRule, 256> BuildRuleClasses()
 }
 
 constexpr std::array<TScanRule, 256> kRuleClasses = BuildRuleClasses();
-
-// Which second byte makes a symbol two bytes long.
-constexpr std::uint8_t kPairsWithEquals = 1;
-constexpr std::uint8_t kPairsWithItself = 2;
-
-constexpr std::array<std::uint8_t, 256> BuildSymbolPairs()
-{
-    std::array<std::uint8_t, 256> pairs{};
-    for (const char c : {'!', '*', '<', '=', '>'})
-        pairs[static_cast<unsigned char>(c)] = kPairsWithEquals;
-    for (const char c : {'+', '-'})
-        pairs[static_cast<unsigned char>(c)] = kPairsWithEquals | kPairsWithItself;
-    return pairs;
-}
-
-constexpr std::array<std::uint8_t, 256> kSymbolPairs = BuildSymbolPairs();
-
-constexpr bool EndsLiteral(unsigned char c)
-{
-    return c == 0 || c == '\r' || c == '\n';
-}
-
-constexpr bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 } // namespace
 
@@ -148,46 +120,6 @@ void TSynJASSSyn::NextToken()
     return OtherRule(pos);
 }
 
-[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SpaceRule(std::int32_t& pos) const
-{
-    const char* const text = FLineText.data();
-    ++pos;
-    // Eight bytes at a time while they fit in the line: an indent ends inside the first word,
-    // where a byte loop would leave at a different count on every line.
-    while (pos + 8 <= m_lineLength) {
-        const std::uint64_t blanks = wordscan::BlankBytes(wordscan::LoadWord(text + pos));
-        if (blanks != wordscan::kHigh) {
-            pos += std::countr_zero(~blanks & wordscan::kHigh) / 8;
-            return jtSpace;
-        }
-        pos += 8;
-    }
-    // Bytes 0x01..0x20; NUL is not one of them.
-    while (pos < m_lineLength && static_cast<unsigned char>(text[pos]) - 1u < 0x20u)
-        ++pos;
-    return jtSpace;
-}
-
-[[gnu::always_inline]] inline TJassTokenKind
-TSynJASSSyn::CarriageReturnRule(std::int32_t& pos) const
-{
-    ++pos;
-    if (ByteAt(pos) == '\n')
-        ++pos;
-    return jtSpace;
-}
-
-[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SymbolRule(std::int32_t& pos) const
-{
-    const unsigned char c = ByteAt(pos);
-    const unsigned char next = ByteAt(pos + 1);
-    const std::uint8_t pairs = kSymbolPairs[c];
-    const bool twoBytes =
-        (next == '=' && (pairs & kPairsWithEquals)) || (next == c && (pairs & kPairsWithItself));
-    pos += twoBytes ? 2 : 1;
-    return jtSymbol;
-}
-
 [[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::SlashRule(std::int32_t& pos) const
 {
     if (ByteAt(pos + 1) != '/') {
@@ -196,21 +128,9 @@ TSynJASSSyn::CarriageReturnRule(std::int32_t& pos) const
     }
     const char* const text = FLineText.data();
     pos += 2;
-    while (pos < m_lineLength && !EndsLiteral(static_cast<unsigned char>(text[pos])))
+    while (pos < m_lineLength && !rules::EndsLiteral(static_cast<unsigned char>(text[pos])))
         ++pos;
     return jtComment;
-}
-
-[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::NumberRule(std::int32_t& pos) const
-{
-    ++pos;
-    for (;;) {
-        const unsigned char c = ByteAt(pos);
-        if (IsDigit(c) || (c == '.' && ByteAt(pos + 1) != '.'))
-            ++pos;
-        else
-            return jtNumber;
-    }
 }
 
 [[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::IdentifierRule(std::int32_t& pos)
@@ -231,20 +151,10 @@ TSynJASSSyn::CarriageReturnRule(std::int32_t& pos) const
             ++pos;
             break;
         }
-        if (EndsLiteral(c))
+        if (rules::EndsLiteral(c))
             break;
     }
     return kind;
-}
-
-[[gnu::always_inline]] inline TJassTokenKind TSynJASSSyn::OtherRule(std::int32_t& pos) const
-{
-    const unsigned char c = ByteAt(pos);
-    ++pos;
-    // A double-byte character stays whole, unless its second byte would be the line's end.
-    if (codepage::IsLeadByte(c) && pos < m_lineLength && ByteAt(pos) != 0)
-        ++pos;
-    return jtOther;
 }
 
 } // namespace syn

@@ -1,4 +1,4 @@
-// The JASS highlighter's display texts in one table, so a translation touches no code.
+// The JASS and vJASS highlighters' display texts in one table, so a translation touches no code.
 #pragma once
 
 #include <array>
@@ -18,6 +18,9 @@ enum class TJassText : std::size_t
     AttrSymbol,
     DefaultFilter,
     LanguageTitle,
+    AttrDirective,
+    AttrPlaceholder,
+    VJassLanguageTitle,
     Count
 };
 
@@ -32,6 +35,9 @@ inline constexpr std::array<std::string_view, static_cast<std::size_t>(TJassText
         "Symbol",                    // AttrSymbol
         "All files (*.*)|*.*",       // DefaultFilter
         "General Multi-Highlighter", // LanguageTitle
+        "Directive",                 // AttrDirective
+        "Macro placeholder",         // AttrPlaceholder
+        "vJASS",                     // VJassLanguageTitle
 };
 
 constexpr std::string_view JassText(TJassText id)

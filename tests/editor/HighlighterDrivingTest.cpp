@@ -2,11 +2,14 @@
 // rescans from the line before the change, attribute changes repaint.
 #include "EditorScript.h"
 
-#include "SynHighlighterJASS.h"
+#include "SynHighlighterVJASS.h"
 
 #include "LineMap.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
 
 namespace syn::test {
 namespace {
@@ -207,5 +210,136 @@ TEST(HighlighterDriving, ColumnsOfALongLineMatchAWalkFromItsStart)
         ASSERT_EQ(editor.Lines().Get(1), plain.Lines().Get(1));
     }
 }
+
+namespace {
+
+// The start range of every line as a fresh scan of the whole text stores it.
+std::vector<std::intptr_t> FreshRanges(const TSynEdit& editor)
+{
+    TSynVJASSSyn fresh;
+    fresh.ClearRange();
+    std::vector<std::intptr_t> ranges;
+    for (int i = 0; i < editor.Lines().Count(); ++i) {
+        ranges.push_back(fresh.CurrentRange());
+        fresh.StartLine(editor.Lines().Get(i), i);
+        fresh.ScanToLineEnd();
+    }
+    return ranges;
+}
+
+std::vector<std::intptr_t> StoredRanges(const TSynEdit& editor)
+{
+    std::vector<std::intptr_t> ranges;
+    for (int i = 0; i < editor.Lines().Count(); ++i)
+        ranges.push_back(editor.Lines().Range(i));
+    return ranges;
+}
+
+// A vJASS comment or region reaches past its line: an edit rescans until the ranges agree again,
+// and the ranges the editor keeps are those of a fresh scan after every edit.
+TEST(HighlighterDriving, VJassRangesAfterEditsAreThoseOfAFreshScan)
+{
+    TSynVJASSSyn vjass;
+    TSynEdit editor;
+    editor.SetHighlighter(&vjass);
+    Load(editor, "library A|\nfunction f\n//! textmacro M\nx\n//! endtextmacro\ny");
+    Press(editor, " /*");
+    const std::vector<std::intptr_t> inComment = StoredRanges(editor);
+    EXPECT_EQ(inComment, (std::vector<std::intptr_t>{0, 1, 1, 1, 1, 1}));
+    Press(editor, "*/");
+    EXPECT_EQ(StoredRanges(editor), (std::vector<std::intptr_t>{0, 0, 0, vjass_range::kTextMacro,
+                                                                vjass_range::kTextMacro, 0}));
+
+    const std::vector<std::string_view> pieces = {"/*",
+                                                  "*/",
+                                                  "//! novjass",
+                                                  "//! endnovjass",
+                                                  "//! textmacro M",
+                                                  "//! endtextmacro",
+                                                  "//! zinc",
+                                                  "//! endzinc",
+                                                  "$A$",
+                                                  "\"",
+                                                  "'",
+                                                  "x",
+                                                  " ",
+                                                  "//"};
+    std::mt19937 rng(20240611);
+    for (int step = 0; step < 400; ++step) {
+        const int line =
+            1 + static_cast<int>(rng() % static_cast<unsigned>(editor.Lines().Count()));
+        const auto length = static_cast<unsigned>(editor.Lines().Get(line - 1).size());
+        editor.SetCaretXY({1 + static_cast<int>(rng() % (length + 1)), line});
+        switch (rng() % 6) {
+        case 0:
+            editor.ExecuteCommand(ecLineBreak);
+            break;
+        case 1:
+            editor.ExecuteCommand(ecDeleteChar);
+            break;
+        default:
+            editor.ExecuteCommand(ecString, pieces[rng() % pieces.size()]);
+            break;
+        }
+        ASSERT_EQ(StoredRanges(editor), FreshRanges(editor)) << "after step " << step;
+    }
+}
+
+// A long line keeps scan checkpoints; painting resumes at one with the vJASS range there (inside
+// a comment or a string of a textmacro body, after a dot): the tokens from it are those of a walk
+// from the line's start, also after an edit in the middle of the line.
+TEST(HighlighterDriving, AVJassLongLineResumesAtItsCheckpointsAsAWalkDoes)
+{
+    std::string line;
+    for (int i = 0; line.size() < 200000; ++i) {
+        line += i % 9 == 0 ? "/* a $A$ /* b */\tc */ " : "set this.x = ";
+        line += i % 4 == 0 ? "\"s\\\"/*$B$\" " : "'/*' */ ";
+        line += "thistype.key:y $A$.z ";
+    }
+    TSynVJASSSyn vjass;
+    TSynEdit editor;
+    editor.SetHighlighter(&vjass);
+    editor.SetText("//! textmacro M takes A, B\n" + line + "\n//! endtextmacro\n");
+    using Token = std::tuple<int, int, std::size_t>; // start, kind, length
+    auto expectResumedTokens = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::string_view text = editor.Lines().Get(1);
+        std::vector<Token> walked;
+        vjass.RestoreRange(editor.Lines().Range(1));
+        for (vjass.StartLine(text, 1); !vjass.AtLineEnd(); vjass.NextToken())
+            walked.emplace_back(vjass.TokenStartIndex(), vjass.TokenKindCode(),
+                                vjass.TokenView().size());
+        int resumed = 0;
+        for (std::size_t cell = 1; cell < text.size(); cell += 7919) {
+            TSynScanState state;
+            TLinePlace place;
+            if (!editor.LayoutResume(2, static_cast<int>(cell), state, place))
+                continue;
+            ++resumed;
+            state.Line = text;
+            vjass.RestoreScanState(state);
+            vjass.NextToken();
+            auto at = std::find_if(walked.begin(), walked.end(), [&](const Token& t) {
+                return std::get<0>(t) == vjass.TokenStartIndex();
+            });
+            ASSERT_NE(at, walked.end()) << "cell " << cell;
+            for (; !vjass.AtLineEnd(); vjass.NextToken(), ++at) {
+                ASSERT_NE(at, walked.end());
+                ASSERT_EQ(*at, Token(vjass.TokenStartIndex(), vjass.TokenKindCode(),
+                                     vjass.TokenView().size()));
+            }
+            EXPECT_EQ(at, walked.end());
+        }
+        EXPECT_GT(resumed, 10);
+    };
+    expectResumedTokens("after loading");
+    editor.SetCaretXY({100001, 2});
+    editor.ExecuteCommand(ecString, "/*");
+    expectResumedTokens("after opening a comment in the middle");
+    editor.Undo();
+    expectResumedTokens("after undo");
+}
+
+} // namespace
 
 } // namespace syn::test

@@ -1,13 +1,18 @@
 // The highlighter as a component: attributes, roles, sample text, filter and change notification.
 #include "SynEditError.h"
+#include "SynHighlighterVJASS.h"
 #include "TokenRender.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
 
+using namespace std::string_view_literals;
+
+using jass_test::RenderLines;
 using jass_test::RenderTokens;
 
 namespace {
@@ -204,6 +209,112 @@ TEST(Component, DuplicateAttributeNameIsRefused)
     EXPECT_EQ(hl.AttrCount(), 7);
     hl.RegisterAnother("comment"); // names compare with letter case
     EXPECT_EQ(hl.AttrCount(), 8);
+}
+
+// The vJASS highlighter: JASS's seven attributes with their looks, and two of its own.
+TEST(VJassComponent, NineAttributesWithTheirDefaultLooks)
+{
+    const syn::TSynVJASSSyn hl;
+    ASSERT_EQ(hl.AttrCount(), 9);
+    for (const auto& look : kDefaultLooks) {
+        SCOPED_TRACE(std::string(look.name));
+        const auto* attr = (hl.*look.property)();
+        EXPECT_EQ(attr->Name(), look.name);
+        EXPECT_EQ(attr->Style(), look.style);
+        EXPECT_EQ(attr->DefaultForeground(), look.foreground);
+    }
+    const auto* directive = hl.DirectiveAttri();
+    EXPECT_EQ(directive->Name(), "Directive");
+    EXPECT_EQ(directive->Style(), syn::TFontStyles(syn::fsBold));
+    EXPECT_EQ(directive->DefaultForeground(), 0x0060C0u);
+    EXPECT_EQ(directive->Background(), syn::clNone);
+    const auto* placeholder = hl.PlaceholderAttri();
+    EXPECT_EQ(placeholder->Name(), "Macro placeholder");
+    EXPECT_EQ(placeholder->DefaultBackground(), 0xC0FFFFu);
+    EXPECT_EQ(placeholder->Foreground(), syn::clNone);
+    const std::string_view sorted[] = {
+        "Comment", "Directive", "Identifier", "Macro placeholder", "Number", "Reserved word",
+        "Space",   "String",    "Symbol"};
+    for (int i = 0; i < hl.AttrCount(); ++i)
+        EXPECT_EQ(hl.Attribute(i)->Name(), sorted[i]);
+    // The roles are JASS's.
+    EXPECT_EQ(hl.AttributeForRole(0), hl.CommentAttri());
+    EXPECT_EQ(hl.AttributeForRole(3), hl.StringAttri());
+    EXPECT_EQ(hl.AttributeForRole(6), nullptr);
+}
+
+TEST(VJassComponent, AttributeOfEachTokenKind)
+{
+    syn::TSynVJASSSyn hl;
+    const std::pair<std::string_view, syn::TSynHighlighterAttributes*> cases[] = {
+        {"//! novjass", hl.DirectiveAttri()},
+        {"/* c */", hl.CommentAttri()},
+        {"struct", hl.KeyAttri()},
+        {"a", hl.IdentifierAttri()},
+        {":", hl.SymbolAttri()},
+        {"\"s\"", hl.StringAttri()},
+    };
+    for (const auto& [line, attr] : cases) {
+        SCOPED_TRACE(std::string(line));
+        hl.ClearRange();
+        hl.StartLine(line, 0);
+        EXPECT_EQ(hl.AttributeOfToken(), attr);
+    }
+    hl.ClearRange();
+    hl.StartLine("//! textmacro M", 0);
+    hl.ScanToLineEnd();
+    hl.StartLine("$NAME$", 1);
+    EXPECT_EQ(hl.TokenKind(), syn::jtPlaceholder);
+    EXPECT_EQ(hl.AttributeOfToken(), hl.PlaceholderAttri());
+    hl.NextToken();
+    EXPECT_EQ(hl.AttributeOfToken(), nullptr);
+}
+
+TEST(VJassComponent, DialectTitleAndFactory)
+{
+    const syn::TSynVJASSSyn vjass;
+    const syn::TSynJASSSyn jass;
+    EXPECT_EQ(vjass.Dialect(), syn::TJassDialect::vJass);
+    EXPECT_EQ(jass.Dialect(), syn::TJassDialect::Jass);
+    EXPECT_EQ(vjass.LanguageTitle(), "vJASS");
+    EXPECT_EQ(vjass.DefaultFilter(), "All files (*.*)|*.*");
+    EXPECT_FALSE(vjass.FilterDiffersFromDefault());
+    EXPECT_EQ(vjass.IdentifierCharSet(), jass.IdentifierCharSet());
+    const auto made = syn::NewJassHighlighter(syn::TJassDialect::vJass);
+    EXPECT_EQ(made->Dialect(), syn::TJassDialect::vJass);
+    EXPECT_EQ(made->AttrCount(), 9);
+    EXPECT_EQ(syn::NewJassHighlighter(syn::TJassDialect::Jass)->AttrCount(), 7);
+}
+
+// The sample shows every vJASS look and leaves the scan outside every region.
+TEST(VJassComponent, SampleTextShowsTheLooks)
+{
+    syn::TSynVJASSSyn hl;
+    const std::string text = hl.SampleText();
+    ASSERT_TRUE(text.ends_with("\r\n"));
+    std::string lines = text.substr(0, text.size() - 2);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'),
+              std::count(text.begin(), text.end(), '\n'));
+    std::erase(lines, '\r');
+    const std::string rendered = RenderLines(hl, lines);
+    for (const std::string_view part :
+         {"{2}library"sv, "{0}/* a /* nested */ comment */"sv, "{2}thistype"sv,
+          "{9}//! textmacro"sv, "{10}$NAME$"sv, "{2}SCOPE_PREFIX"sv, "{6}\"Point\""sv, "{7}."sv,
+          "{1}x"sv, "{0}Notes"sv, "{9}//! endnovjass"sv})
+        EXPECT_NE(rendered.find(part), std::string::npos) << part;
+    EXPECT_EQ(hl.CurrentRange(), 0);
+}
+
+TEST(VJassComponent, ItsOwnAttributesNotifyTheEditor)
+{
+    syn::TSynVJASSSyn hl;
+    CountingListener editor;
+    hl.HookAttrChangeEvent(&editor);
+    hl.DirectiveAttri()->SetForeground(syn::clBlue);
+    hl.PlaceholderAttri()->SetStyle(syn::fsUnderline);
+    hl.KeyAttri()->SetForeground(syn::clBlue);
+    EXPECT_EQ(editor.calls, 3);
+    hl.UnhookAttrChangeEvent(&editor);
 }
 
 } // namespace

@@ -49,4 +49,20 @@ inline std::string RenderTokens(std::string_view line)
     return RenderTokens(hl, line);
 }
 
+// The lines of a text cut at LF, scanned one after another as the editor scans them (each
+// starting in the range the line before ended in), rendered with LF between them.
+inline std::string RenderLines(syn::TSynJASSSyn& hl, std::string_view text)
+{
+    std::string out;
+    int index = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n');
+        out += RenderTokens(hl, text.substr(0, end), index++);
+        if (end == std::string_view::npos)
+            return out;
+        out += '\n';
+        text.remove_prefix(end + 1);
+    }
+}
+
 } // namespace jass_test

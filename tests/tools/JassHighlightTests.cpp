@@ -71,6 +71,84 @@ TEST_F(JassHighlight, TokenRowsOfEveryLine)
                      "3\t6\t3\t\n");
 }
 
+// In vJASS a comment carries over to the next line, "//!" starts a directive (kind 9), a
+// textmacro's placeholder is kind 10 and vJASS's words are reserved; in JASS none of that.
+TEST_F(JassHighlight, VJassDialectTokenRows)
+{
+    const auto file =
+        WriteFixture("v.j", "/* a\r\nb */struct\r\n//! textmacro M\r\n$X$\r\n"sv).string();
+    const auto vjass = Run({"--dialect=vjass", "--tokens", file});
+    EXPECT_EQ(vjass.exitCode, 0);
+    EXPECT_EQ(vjass.err, "");
+    EXPECT_EQ(vjass.out, "0\t0\t0\t2f2a2061\n"
+                         "0\t4\t3\t\n"
+                         "1\t0\t0\t62202a2f\n"
+                         "1\t4\t2\t737472756374\n"
+                         "1\t10\t3\t\n"
+                         "2\t0\t9\t2f2f2120746578746d6163726f\n"
+                         "2\t13\t0\t204d\n"
+                         "2\t15\t3\t\n"
+                         "3\t0\t10\t245824\n"
+                         "3\t3\t3\t\n");
+    // The option may come after the mode too; JASS is the default, and says so.
+    EXPECT_EQ(Run({"--tokens", "--dialect=vjass", file}).out, vjass.out);
+    const auto jass = Run({"--tokens", file});
+    EXPECT_EQ(jass.exitCode, 0);
+    EXPECT_TRUE(jass.out.starts_with("0\t0\t7\t2f\n0\t1\t7\t2a\n0\t2\t5\t20\n")) << jass.out;
+    EXPECT_EQ(Run({"--dialect=jass", "--tokens", file}).out, jass.out);
+}
+
+// "auto" reads the script: a vJASS block word or directive makes it vJASS, a plain script and
+// the game's API scripts stay JASS.
+TEST_F(JassHighlight, AutoDialectGuessesFromTheScript)
+{
+    const std::string_view vjassText = "struct S\r\n/* a\r\nb */\r\nendstruct\r\n"sv;
+    const auto vjassFile = WriteFixture("s.j", vjassText).string();
+    const auto guessed = Run({"--dialect=auto", "--tokens", vjassFile});
+    EXPECT_EQ(guessed.exitCode, 0);
+    EXPECT_EQ(guessed.err, "");
+    EXPECT_EQ(guessed.out, Run({"--dialect=vjass", "--tokens", vjassFile}).out);
+    EXPECT_NE(guessed.out, Run({"--tokens", vjassFile}).out);
+    // The comment's second line is a comment only in vJASS.
+    EXPECT_NE(guessed.out.find("2\t0\t0\t62202a2f\n"), std::string::npos) << guessed.out;
+
+    const auto apiFile = WriteFixture("Blizzard.j", vjassText).string();
+    EXPECT_EQ(Run({"--dialect=auto", "--tokens", apiFile}).out, Run({"--tokens", apiFile}).out);
+
+    const auto jassFile = WriteFixture("j.j", "function f takes nothing returns nothing\r\n"
+                                              "    //! runtextmacro M()\r\n"
+                                              "    return // library A /* b */\r\n"
+                                              "endfunction\r\n"sv)
+                              .string();
+    const auto plain = Run({"--tokens", jassFile});
+    EXPECT_EQ(Run({"--dialect=auto", "--tokens", jassFile}).out, plain.out);
+    EXPECT_NE(Run({"--dialect=vjass", "--tokens", jassFile}).out, plain.out);
+    EXPECT_EQ(Run({"--html", "--dialect=auto", jassFile}).out, Run({"--html", jassFile}).out);
+    EXPECT_EQ(Run({"--html", "--dialect=auto", vjassFile}).out,
+              Run({"--html", "--dialect=vjass", vjassFile}).out);
+}
+
+TEST_F(JassHighlight, VJassHtmlHasTheDirectiveAndPlaceholderLooks)
+{
+    const auto file =
+        WriteFixture("v.j", "//! textmacro M\n$X$ x.y\n//! endtextmacro\n"sv).string();
+    const auto r = Run({"--dialect=vjass", "--html", file});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("pre.jass .directive { color: #c06000; font-weight: bold; }"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("pre.jass .macro-placeholder { background-color: #ffffc0; }"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("<span class=\"directive\">//! textmacro</span>"
+                         "<span class=\"comment\"> M</span>\n"
+                         "<span class=\"macro-placeholder\">$X$</span> x"
+                         "<span class=\"symbol\">.</span>y\n"),
+              std::string::npos)
+        << r.out;
+    const auto jass = Run({"--html", file});
+    EXPECT_EQ(jass.out.find(".directive"), std::string::npos);
+}
+
 TEST_F(JassHighlight, EmptyFileHasNoRows)
 {
     const auto r = Run({"--tokens", WriteFixture("empty.j", "").string()});
@@ -155,6 +233,14 @@ TEST_F(JassHighlight, UsageErrorsExitWithTwo)
         {file},
         {"--tokens", file, file},
         {"--tokens", "--html", file},
+        {"--dialect=zinc", "--tokens", file},
+        {"--dialect=auto", "--dialect=auto", "--tokens", file},
+        {"--dialect=Auto", "--tokens", file},
+        {"--dialect=", "--tokens", file},
+        {"--dialect=VJASS", "--tokens", file},
+        {"--dialect=vjass", "--dialect=jass", "--tokens", file},
+        {"--dialect=vjass", file},
+        {"--dialect", "vjass", "--tokens", file},
     };
     for (const auto& args : cases) {
         const auto r = Run(args);

@@ -1,9 +1,11 @@
 // A long line laid out from a scan checkpoint near the visible columns looks exactly as one
-// laid out from its start: the same runs, cut at the same places, with the same colours.
+// laid out from its start: the same runs, cut at the same places, with the same colours. The
+// vJASS highlighter's looks reach the painted runs, across lines too.
 #include "SynEditLineLayout.h"
 #include "SynEditView.h"
-#include "SynHighlighterJASS.h"
+#include "SynHighlighterVJASS.h"
 
+#include <QDebug>
 #include <QTest>
 
 namespace {
@@ -84,6 +86,32 @@ private slots:
             QVERIFY2(sameRuns(view.LineRuns(1), expected), qPrintable(QString::number(left)));
         }
         QVERIFY(resumed >= 3);
+    }
+
+    void vJassLooksReachThePaintedRuns()
+    {
+        syn::TSynVJASSSyn vjass;
+        ui::SynEditView view;
+        syn::TSynEdit& editor = view.Editor();
+        editor.SetHighlighter(&vjass);
+        editor.SetText("/* a\nb */ struct S\n//! textmacro M\n$A$.x\n//! endtextmacro\n");
+        view.resize(view.TextOffset() + 80 * view.CharWidth(), 10 * view.LineHeight());
+        auto runOf = [&view](int line, const QString& text) -> ui::TextRun {
+            for (const ui::TextRun& run : view.LineRuns(line))
+                if (run.Text == text)
+                    return run;
+            qWarning() << "no run" << text << "on line" << line;
+            return {};
+        };
+        const ui::TextRun comment = runOf(2, "b */");
+        QCOMPARE(comment.Foreground, vjass.CommentAttri()->Foreground());
+        QVERIFY(comment.Style.contains(syn::fsItalic));
+        QVERIFY(runOf(2, "struct").Style.contains(syn::fsBold));
+        const ui::TextRun directive = runOf(3, "//! textmacro");
+        QCOMPARE(directive.Foreground, vjass.DirectiveAttri()->Foreground());
+        QVERIFY(directive.Style.contains(syn::fsBold));
+        QCOMPARE(runOf(4, "$A$").Background, vjass.PlaceholderAttri()->Background());
+        QCOMPARE(runOf(4, ".x").Background, syn::clNone);
     }
 };
 

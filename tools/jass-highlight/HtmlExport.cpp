@@ -3,7 +3,7 @@
 
 #include "CodePage.h"
 #include "LineCutter.h"
-#include "SynHighlighterJASS.h"
+#include "SynHighlighterVJASS.h"
 #include "TextCodec.h"
 
 #include <cstdio>
@@ -15,7 +15,8 @@ namespace {
 using syn::TSynHighlighterAttributes;
 using syn::TSynJASSSyn;
 
-// The looks the main window gives the highlighter over its own defaults.
+// The looks the main window gives the highlighter over its own defaults (the vJASS attributes
+// keep theirs).
 void ApplyMainWindowLooks(TSynJASSSyn& hl)
 {
     hl.StringAttri()->SetForeground(syn::clRed);
@@ -113,9 +114,10 @@ std::string ClassName(const TSynHighlighterAttributes& attr)
 
 } // namespace
 
-std::string ExportHtml(std::string_view script, std::string_view title)
+std::string ExportHtml(std::string_view script, std::string_view title, syn::TJassDialect dialect)
 {
-    TSynJASSSyn hl;
+    const auto highlighter = syn::NewJassHighlighter(dialect);
+    TSynJASSSyn& hl = *highlighter;
     ApplyMainWindowLooks(hl);
 
     std::map<const TSynHighlighterAttributes*, std::string> classes;

@@ -2,14 +2,15 @@
 #include "TokenDump.h"
 
 #include "LineCutter.h"
-#include "SynHighlighterJASS.h"
+#include "SynHighlighterVJASS.h"
 
 namespace jass_highlight {
 
-std::string DumpTokens(std::string_view script)
+std::string DumpTokens(std::string_view script, syn::TJassDialect dialect)
 {
     constexpr std::string_view kHexDigits = "0123456789abcdef";
-    syn::TSynJASSSyn hl;
+    const auto highlighter = syn::NewJassHighlighter(dialect);
+    syn::TSynJASSSyn& hl = *highlighter;
     std::string out;
     int lineIndex = 0;
     syn::ForEachLine(script, [&](std::string_view line) {
