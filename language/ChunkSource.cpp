@@ -255,8 +255,10 @@ void ChunkSource::skipToEnd()
             // here: those lines are read in full, the others passed over.
             const std::string_view word = m_lexer.peekFirstWord();
             const bool matters =
-                word == "function" || word == "constant" || word == "endfunction" ||
-                std::find(kDialectWords.begin(), kDialectWords.end(), word) != kDialectWords.end();
+                word.empty() ? !m_lexer.peekLineHoldsNoToken()
+                             : word == "function" || word == "constant" || word == "endfunction" ||
+                                   std::find(kDialectWords.begin(), kDialectWords.end(), word) !=
+                                       kDialectWords.end();
             if (!matters && m_lexer.skipRestOfLine())
                 continue;
         }

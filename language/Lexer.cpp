@@ -517,7 +517,7 @@ std::size_t Lexer::skipQuoted(std::size_t start)
     return size;
 }
 
-std::string_view Lexer::peekFirstWord() const
+std::size_t Lexer::firstSignificant() const
 {
     const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
     const std::size_t size = m_text.size();
@@ -528,8 +528,24 @@ std::string_view Lexer::peekFirstWord() const
         if (p + 2 < size && data[p] == 0xEF && data[p + 1] == 0xBB && data[p + 2] == 0xBF)
             p += 3;
         else
-            break;
+            return p;
     }
+}
+
+bool Lexer::peekLineHoldsNoToken() const
+{
+    const std::size_t p = firstSignificant();
+    const std::size_t size = m_text.size();
+    if (p >= size || m_text[p] == '\n' || m_text[p] == '\r')
+        return true;
+    return m_text[p] == '/' && p + 1 < size && m_text[p + 1] == '/';
+}
+
+std::string_view Lexer::peekFirstWord() const
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
+    const std::size_t size = m_text.size();
+    const std::size_t p = firstSignificant();
     if (p >= size || !lx::Is(data[p], lx::kIdentStart))
         return {};
     std::size_t end = p + 1;

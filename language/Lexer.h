@@ -130,11 +130,16 @@ public:
     // (false at the end of the text).
     std::string_view peekFirstWord() const;
     bool skipRestOfLine();
+    // Whether the line at the position holds no token: it is blank or a comment. A line that
+    // starts with no word but holds tokens (say a stray byte, then `function`) must be read.
+    bool peekLineHoldsNoToken() const;
     std::uint32_t position() const { return m_pos; }
     // The 0-based line of position().
     std::uint32_t line() const { return m_line; }
 
 private:
+    // The position of the first byte of the line ahead that is neither a blank nor a BOM.
+    std::size_t firstSignificant() const;
     unsigned char at(std::size_t i) const
     {
         return i < m_text.size() ? static_cast<unsigned char>(m_text[i]) : 0;

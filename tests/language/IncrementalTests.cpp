@@ -209,3 +209,30 @@ TEST(Incremental, HeaderChangesReachLaterCallers)
 }
 
 } // namespace
+
+// The lean read that the API scripts get passes function bodies over; it must still find every
+// header that a full check finds, whatever the passed-over lines hold.
+TEST(DeclarationsOnly, FindsTheHeadersAFullCheckFinds)
+{
+    const char* const texts[] = {
+        // A stray byte before the header that ends an unclosed function.
+        "\x1d" "function a takes nothing returns nothing\n\x1d" "function b takes nothing returns "
+        "nothing\nendfunction\n",
+        // A string that runs over the line breaks hides what looks like a header.
+        "function a takes nothing returns nothing\n    call Log(\"x\nfunction b takes nothing "
+        "returns nothing\n\")\nendfunction\nfunction c takes nothing returns nothing\nendfunction\n",
+        // Comments and blank lines in the body, a header after a missing endfunction.
+        "function a takes nothing returns nothing\n    // function x\n\n  \t\nconstant function b "
+        "takes nothing returns integer\n    return 1\nendfunction\n",
+    };
+    jass::CheckOptions lean;
+    lean.navigation = false;
+    lean.functionBodies = false;
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const auto full = jass::CheckScript(text, "f.j", TestApi());
+        const auto declarations = jass::CheckScript(text, "f.j", TestApi(), {}, lean);
+        EXPECT_EQ(RenderOutline(*declarations), RenderOutline(*full));
+        EXPECT_EQ(declarations->lineCount(), full->lineCount());
+    }
+}

@@ -1,0 +1,2 @@
+fun±ôn
+function hetioe
