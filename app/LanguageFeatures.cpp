@@ -6,11 +6,13 @@
 #include "LineCutter.h"
 #include "OutlineDock.h"
 #include "ProblemsDock.h"
+#include "QtTextCodec.h"
 #include "ReferencesDock.h"
 #include "SynCompletionProposal.h"
 #include "SynEditError.h"
 #include "SynEditKeyCmds.h"
 #include "SynEditView.h"
+#include "TextCodec.h"
 #include "WordRules.h"
 #include "uMainStrings.h"
 
@@ -122,7 +124,8 @@ std::vector<jass::Span> UsesOfApiName(const jass::Analysis& analysis, std::uint3
              at = text.find(name, at + 1)) {
             const std::size_t end = at + name.size();
             if ((at > 0 && syn::words::IsNameByte(static_cast<unsigned char>(text[at - 1]))) ||
-                (end < text.size() && syn::words::IsNameByte(static_cast<unsigned char>(text[end]))))
+                (end < text.size() &&
+                 syn::words::IsNameByte(static_cast<unsigned char>(text[end]))))
                 continue;
             const jass::Position p{line, static_cast<std::uint32_t>(at + 1)};
             const std::optional<jass::SymbolInfo> use = analysis.symbolAt(p);
@@ -541,11 +544,12 @@ bool isGlobalKind(jass::SymbolKind kind)
            kind == jass::SymbolKind::Native || kind == jass::SymbolKind::Function;
 }
 
-QString trimmedLine(std::string_view text)
+// A line as its document shows it: in the document's encoding.
+QString trimmedLine(const syn::TTextCodec& codec, std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
-    return fromBytes(text);
+    return ui::ToQString(codec, text);
 }
 
 // The rows of spans in an open document.
@@ -560,7 +564,8 @@ ui::ReferenceGroup referencesIn(const TWorkspace& workspace, const TDocumentTab&
         const int line = static_cast<int>(s.line);
         group.Rows.push_back(
             {line, characterColumn(tab.Editor(), s.line, s.column), static_cast<int>(s.column),
-             trimmedLine(line <= lines.Count() ? lines.Get(line - 1) : std::string_view{})});
+             trimmedLine(tab.Editor().Codec(),
+                         line <= lines.Count() ? lines.Get(line - 1) : std::string_view{})});
     }
     return group;
 }
@@ -619,6 +624,8 @@ void TLanguageFeatures::FindReferences()
                 continue;
             std::vector<std::string_view> lines;
             syn::ForEachLine(*script.text, [&](std::string_view line) { lines.push_back(line); });
+            // Read in the encoding Open would choose for it.
+            const syn::TTextCodec codec(syn::TEncodingGuess::OfText(*script.text));
             ui::ReferenceGroup group;
             group.File = ui::FromLocalBytes(path);
             group.Title = ui::FromLocalBytes(baseName(path));
@@ -632,7 +639,7 @@ void TLanguageFeatures::FindReferences()
                 const std::string_view text =
                     s.line >= 1 && s.line <= lines.size() ? lines[s.line - 1] : std::string_view{};
                 group.Rows.push_back({static_cast<int>(s.line), static_cast<int>(s.column),
-                                      static_cast<int>(s.column), trimmedLine(text)});
+                                      static_cast<int>(s.column), trimmedLine(codec, text)});
             }
             groups.push_back(std::move(group));
         }

@@ -298,6 +298,41 @@ private slots:
         QCOMPARE(w.editor().CaretXY(), (syn::TBufferCoord{20, 12}));
     }
 
+    void findReferencesShowsLinesInTheDocumentsEncoding()
+    {
+        Window w;
+        QVERIFY(w.checked());
+        // UTF-8 (a character beyond ASCII on a valid line), and bytes 0x80-0x9F of Windows-1252.
+        WriteFile(w.cwd.Path("utf8.j"), "globals\n    integer total = 0\nendglobals\n"
+                                        "function F takes nothing returns nothing\n"
+                                        "    call Say(\"h\xC3\xA9llo \xE2\x82\xAC\", total)\n"
+                                        "endfunction\n");
+        WriteFile(w.cwd.Path("cp1252.j"), "globals\n    integer total = 0\nendglobals\n"
+                                          "function F takes nothing returns nothing\n"
+                                          "    call Say(\"\x80 \x93x\x94\", total)\n"
+                                          "endfunction\n");
+        const struct
+        {
+            const char* file;
+            const char* place; // line:column, in characters
+            QString text;
+        } files[] = {
+            {"utf8.j", "5:25", QString::fromUtf8("call Say(\"h\u00e9llo \u20ac\", total)")},
+            {"cp1252.j", "5:23", QString::fromUtf8("call Say(\"\u20ac \u201cx\u201d\", total)")},
+        };
+        for (const auto& [file, place, text] : files) {
+            w.dialogs.Confirm(w.cwd.Path(file));
+            w.form->Open1Click();
+            QVERIFY(w.checked());
+            w.caretAt(2, 14); // the global total
+            w.form->FindReferences1->trigger();
+            QTreeWidget* list = w.language().References()->List();
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QCOMPARE(list->topLevelItem(1)->text(0), QString::fromLatin1(place));
+            QCOMPARE(list->topLevelItem(1)->text(1), text);
+        }
+    }
+
     void renameReplacesEveryUseAsOneUndoStepAndRefusesCollisions()
     {
         Window w;
